@@ -1,0 +1,152 @@
+// sneakout: plays the game in a window, or headless for tests, bots and benchmarks.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "app/game_registry.h"
+#include "host/headless/headless_host.h"
+#include "platform/log.h"
+#include "platform/storage.h"
+
+#if SNEAKOUT_HAS_DESKTOP
+#include "host/desktop/desktop_host.h"
+#endif
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  int frames = -1;
+  uint64_t seed = 1;
+  int scene = 0;
+  std::string data_dir;
+  std::string asset_dir = SNEAKOUT_ASSET_DIR;
+  std::string screenshot;
+  std::string record;
+  std::string replay;
+  bool autoplay = false;
+  bool verbose = false;
+};
+
+constexpr const char* kUsage = R"(Usage: sneakout [options]
+
+Plays Sneakout in a window. Tom is grounded; get him out of the house.
+
+Options:
+  --headless          run without a window, sound or GPU (tests, bots, benchmarks)
+  --frames N          stop after N frames (headless default: 600)
+  --seed N            seed of the random source (default 1); same seed and input, same run
+  --data-dir DIR      where saves, settings and the log live (default: $XDG_DATA_HOME/sneakout)
+  --assets DIR        where scenes, sounds and sprites are read from
+  --scene N           first scene by load index: 0 Loading, 1 Ingame, 2 MiniGame (default 0)
+  --screenshot PATH   save a PNG of the last frame (window host)
+  --record FILE       write the input of this run to FILE
+  --replay FILE       play the input journal FILE instead of live input
+  --autoplay          a bot plays the missions
+  --verbose           debug lines on stderr too
+  --help              this text
+)";
+
+bool ParseInt(const char* text, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(text, &end, 10);
+  return end && *end == '\0' && end != text;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    auto value = [&](const char* flag) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "sneakout: %s needs a value\n", flag);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    long long n = 0;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--verbose") o.verbose = true;
+    else if (a == "--frames" || a == "--seed" || a == "--scene") {
+      const char* v = value(argv[i]);
+      if (!v || !ParseInt(v, n) || n < 0) {
+        std::fprintf(stderr, "sneakout: %s takes a whole number >= 0\n", std::string(a).c_str());
+        return false;
+      }
+      if (a == "--frames") o.frames = static_cast<int>(n);
+      else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+      else o.scene = static_cast<int>(n);
+    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" || a == "--replay") {
+      const char* v = value(argv[i]);
+      if (!v) return false;
+      if (a == "--data-dir") o.data_dir = v;
+      else if (a == "--assets") o.asset_dir = v;
+      else if (a == "--screenshot") o.screenshot = v;
+      else if (a == "--record") o.record = v;
+      else o.replay = v;
+    } else {
+      std::fprintf(stderr, "sneakout: unknown option %s (see --help)\n", argv[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
+  platform::HeadlessOptions ho;
+  ho.seed = o.seed;
+  ho.asset_dir = o.asset_dir;
+  ho.data_dir = data_dir;
+  ho.first_scene = o.scene;
+  platform::HeadlessHost host(ho);
+  platform::Engine& engine = host.engine();
+  engine.SetDataFolder(data_dir);
+  sneakout::RegisterAllTypes(engine.registry());
+  std::string error;
+  if (!host.Start(&error)) {
+    std::fprintf(stderr, "sneakout: %s\n", error.c_str());
+    return 1;
+  }
+  const int frames = o.frames >= 0 ? o.frames : 600;
+  host.RunFrames(frames);
+  host.Quit();
+  std::printf("frames=%d simulated_seconds=%.3f live_objects=%zu\n", host.framesRun(), engine.time().time,
+              engine.LiveObjectCount());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!Parse(argc, argv, o)) return 2;
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (o.verbose) platform::log::SetStderrLevel(platform::log::Level::Debug);
+  const std::filesystem::path data_dir =
+      o.data_dir.empty() ? platform::DefaultDataFolder() : std::filesystem::path(o.data_dir);
+  std::string error;
+  if (!platform::EnsureFolder(data_dir, &error)) {
+    std::fprintf(stderr, "sneakout: cannot use the data folder: %s\n", error.c_str());
+    return 1;
+  }
+  platform::log::OpenFile(data_dir / "sneakout.log");
+
+  if (o.headless) return RunHeadless(o, data_dir);
+#if SNEAKOUT_HAS_DESKTOP
+  return sneakout::RunDesktop(argc, argv);
+#else
+  std::fprintf(stderr,
+               "sneakout: this build has no window host yet. Run it headless:\n"
+               "  sneakout --headless --frames 600\n");
+  return 1;
+#endif
+}

@@ -1,0 +1,240 @@
+#pragma once
+// The engine the game runs on: owner of every scene object, the clock, the random source, the task
+// queue, routines, tweens and the per-frame systems (physics, input, UI, audio) that hosts plug in.
+//
+// One Engine is current per process (`platform::Current()`); hosts create it, tests create one per
+// test. The order of one frame is written once, in Engine::Frame (engine.cpp).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/task_queue.h"
+#include "platform/time.h"
+
+namespace platform {
+
+class RoutineScheduler;
+class TweenManager;
+class Registry;
+struct Prefab;
+
+// A per-frame service with hooks in the frame order. Physics, input routing, UI events and audio time
+// keeping are systems; they are created on first use with Engine::System<T>().
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}                   // after input, before starts and fixed steps
+  virtual void FixedStep(float /*fixed_dt*/) {}  // after every FixedUpdate pass
+  virtual void EndFrame() {}                     // after the task queue
+  virtual void SceneUnloading() {}               // before the current scene's objects are destroyed
+};
+
+// Where scene files and the other assets live, and which file each scene index loads.
+struct SceneCatalog {
+  std::filesystem::path asset_dir;
+  std::vector<std::string> scene_files;  // relative to asset_dir/scenes, one per load index
+  static SceneCatalog FromAssetDir(const std::filesystem::path& asset_dir);  // reads scenes/index.json
+};
+
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame of `unscaled_dt` seconds. Hosts fill input before and draw after.
+  void Frame(float unscaled_dt);
+
+  // Objects.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Destruction: disable and destroy calls run now and handles turn null now; memory goes at frame end.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+  // Copies: from a template, or from a live object (its registered fields are copied, and references
+  // inside the copied hierarchy point at the copy). The copy's name gets " (Clone)"-style suffix
+  // "(Clone)". Returns null, with a logged error, when the template cannot be built.
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+  GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+
+  // Lookups over the live scene, roots in creation order, children in child order.
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  GameObject* Find(std::string_view name, bool include_inactive = false) const;
+  // "House/Kitchen/Door": a root's name, then children's names; inactive objects included.
+  GameObject* FindByPath(std::string_view path) const;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const;
+  size_t LiveObjectCount() const { return live_objects_; }
+
+  // Scenes. A load asked for during a frame happens at that frame's end; LoadSceneNow replaces the
+  // scene at once (tests, start-up). Both keep the objects that survive loads. Returns false, with the
+  // error logged and the current scene untouched, when the file is refused.
+  void SetSceneCatalog(SceneCatalog catalog) { catalog_ = std::move(catalog); }
+  const SceneCatalog& sceneCatalog() const { return catalog_; }
+  void LoadScene(int index) { pending_scene_ = index; }
+  bool LoadSceneNow(int index, std::string* error = nullptr);
+  // Loads a scene from a file outside the catalog (tools, tests).
+  bool LoadSceneFile(const std::filesystem::path& file, std::string* error = nullptr, int index = -1);
+  int activeSceneIndex() const { return active_scene_; }
+  void AddSceneLoadedListener(std::function<void(int)> listener);
+  std::shared_ptr<const Prefab> LoadTemplate(std::string_view resource_path, std::string* error = nullptr);
+
+  // Application notices from the host.
+  void SendApplicationPause(bool paused);
+  void Quit();  // sends the quit notice once
+  bool quitRequested() const { return quit_requested_; }
+  void RequestQuit() { quit_requested_ = true; }
+
+  // Storage. Without a data folder (most tests) the settings store lives in memory only.
+  void SetDataFolder(std::filesystem::path folder);
+  const std::filesystem::path& dataFolder() const { return data_folder_; }
+  SettingsStore& settings();
+  std::string deviceId();
+  // Graphics and display settings the game asks for; the desktop host applies them.
+  struct DisplaySettings {
+    int vSyncCount = 1;
+    int targetFrameRate = -1;
+    int antiAliasing = 0;
+    std::string graphicsInterface;  // filled by the host: "OpenGL 3.3 (Mesa ...)"; empty headless
+    std::string graphicsVendor;
+    std::string graphicsDevice;
+  };
+  DisplaySettings& display() { return display_; }
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  void SetWallClock(std::function<WallTime()> clock) { wall_clock_ = std::move(clock); }
+  WallTime WallClockNow() const;
+  Random& random() { return random_; }
+  TaskQueue& tasks() { return tasks_; }
+  RoutineScheduler& routines() { return *routines_; }
+  TweenManager& tweens() { return *tweens_; }
+  Registry& registry() { return *registry_; }
+  void SetRegistry(std::shared_ptr<Registry> registry);
+
+  template <class T>
+  T& System();
+  template <class T>
+  T* FindSystem() const;
+
+  // Used by GameObject and the scene loader; not for game code.
+  void OnComponentAdded(Component* c);
+  void OnComponentEnabledChanged(Component* c) { RefreshLive(c); }
+  void PropagateActive(GameObject* object);
+  void Stage(GameObject* object) { staged_.push_back(object); }
+  void BeginStaging() { ++staging_depth_; }
+  void EndStaging(bool commit);
+  bool IsStaging() const { return staging_depth_ > 0; }
+  void RegisterRoot(GameObject* object);
+  void UnregisterRoot(GameObject* object);
+
+ private:
+  void RunPendingStarts();
+  void SetLive(Component* c, bool live);
+  void RefreshLive(Component* c);
+  void Walk(GameObject* o, bool parent_active);
+  void Dispatch(int list, void (Component::*call)());
+  void CompactLists();
+  void DestroyNow(GameObject* object, bool notify);
+  void ReleaseDestroyed();
+  void UnloadScene();
+  template <class T>
+  void CollectOfType(std::vector<T*>& out, bool include_inactive, bool first_only) const;
+
+  TimeState time_;
+  std::function<WallTime()> wall_clock_;
+  Random random_;
+  TaskQueue tasks_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::shared_ptr<Registry> registry_;
+  SceneCatalog catalog_;
+  int active_scene_ = -1;
+  int pending_scene_ = -1;
+  bool quit_requested_ = false;
+  bool quit_sent_ = false;
+  bool loading_scene_ = false;
+  double fixed_accumulator_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, live or awaiting release
+  std::vector<GameObject*> roots_;
+  size_t live_objects_ = 0;
+  bool has_destroyed_ = false;
+  std::vector<Component*> lists_[3];  // update, fixed update, late update; null = removed
+  bool lists_dirty_ = false;
+  std::vector<Handle<Component>> pending_start_;
+  std::vector<GameObject*> staged_;
+  int staging_depth_ = 0;
+  std::vector<std::function<void(int)>> scene_loaded_listeners_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  std::unordered_map<std::string, std::shared_ptr<const Prefab>> template_cache_;
+  std::filesystem::path data_folder_;
+  std::unique_ptr<SettingsStore> settings_;
+  DisplaySettings display_;
+};
+
+// The engine of this process; set by whoever constructs an Engine (the last one constructed wins, and
+// destroying it clears the pointer).
+Engine& Current();
+bool HasCurrent();
+
+template <class T>
+void Engine::CollectOfType(std::vector<T*>& out, bool include_inactive, bool first_only) const {
+  // Enabled components on active objects count even before their Awake, so a singleton found during
+  // a scene's start-up is the one the scene holds.
+  for (GameObject* root : roots_) {
+    if (root->IsDestroyed()) continue;
+    for (T* c : root->GetComponentsInChildren<T>(include_inactive)) {
+      if (!include_inactive && !c->enabled()) continue;
+      out.push_back(c);
+      if (first_only) return;
+    }
+  }
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool include_inactive) const {
+  std::vector<T*> out;
+  CollectOfType(out, include_inactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool include_inactive) const {
+  std::vector<T*> out;
+  CollectOfType(out, include_inactive, false);
+  return out;
+}
+
+template <class T>
+T& Engine::System() {
+  if (T* s = FindSystem<T>()) return *s;
+  systems_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>(*this));
+  return static_cast<T&>(*systems_.back().second);
+}
+
+template <class T>
+T* Engine::FindSystem() const {
+  for (const auto& [type, system] : systems_)
+    if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,6 @@
+#include "platform/tween.h"
+
+namespace platform {
+void TweenManager::Update(float, float) {}
+void TweenManager::Clear() {}
+}  // namespace platform
