@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
-std::string ObjectPath(const GameObject* o) {
-  std::string path = o->name();
-  for (const Transform* t = o->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
-  return path;
-}
-
 bool ParseJson(std::string_view text, const std::string& source, Json& out, std::string* error) {
   try {
     out = Json::parse(text);
