@@ -83,7 +83,7 @@ void Engine::Frame(float unscaled_dt) {
   time_.time += time_.deltaTime;
 
   // 1. Input has been filled by the host; systems route it (touch lists, UI pointer events).
-  for (auto& [type, system] : systems_) system->BeginFrame();
+  ForEachSystem(&EngineSystem::BeginFrame);
 
   // 2. Starts of components enabled since the last frame.
   RunPendingStarts();
@@ -97,7 +97,7 @@ void Engine::Frame(float unscaled_dt) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     Dispatch(kFixedList, &Component::FixedUpdate);
-    for (auto& [type, system] : systems_) system->FixedStep(time_.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->FixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     time_.deltaTime = frame_dt;
   }
@@ -119,7 +119,7 @@ void Engine::Frame(float unscaled_dt) {
   tasks_.RunAll();
 
   // 9. Systems that close the frame (audio time keeping, animator triggers).
-  for (auto& [type, system] : systems_) system->EndFrame();
+  ForEachSystem(&EngineSystem::EndFrame);
 
   // 10. Memory of destroyed objects, then a scene load asked for during the frame.
   ReleaseDestroyed();
@@ -128,6 +128,11 @@ void Engine::Frame(float unscaled_dt) {
     const int index = std::exchange(pending_scene_, -1);
     LoadSceneNow(index);
   }
+}
+
+// By index: a hook may create another system (a panel shown by a click enables an audio source).
+void Engine::ForEachSystem(void (EngineSystem::*hook)()) {
+  for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].second.get()->*hook)();
 }
 
 void Engine::RunPendingStarts() {
@@ -454,7 +459,7 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
 }
 
 void Engine::UnloadScene() {
-  for (auto& [type, system] : systems_) system->SceneUnloading();
+  ForEachSystem(&EngineSystem::SceneUnloading);
   for (GameObject* root : std::vector<GameObject*>(roots_))
     if (!root->survives_load_ && !root->staged_) DestroyNow(root, true);
   template_cache_.clear();

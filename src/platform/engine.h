@@ -147,6 +147,7 @@ class Engine {
 
  private:
   void RunPendingStarts();
+  void ForEachSystem(void (EngineSystem::*hook)());
   void SetLive(Component* c, bool live);
   void RefreshLive(Component* c);
   void Walk(GameObject* o, bool parent_active);

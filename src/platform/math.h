@@ -3,8 +3,8 @@
 //
 // Axes: +X right, +Y up, +Z forward. Rotations compose as in glm (q * v turns v), and Euler angles are
 // degrees applied Z first, then X, then Y: pitch down is +X, turning right is +Y. The numbers are those
-// of a left-handed editor world; only the desktop renderer needs to know about handedness, and it
-// flips Z once in its view matrix (see host/desktop).
+// of a left-handed editor world; only the view matrix needs to know about handedness, and it flips Z
+// once (Camera::ViewMatrix in camera.h).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

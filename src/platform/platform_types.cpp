@@ -1,9 +1,18 @@
 #include "platform/platform_types.h"
 
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/registry.h"
+#include "platform/render.h"
 
 namespace platform {
 
-void RegisterPlatformTypes(Registry& registry) { (void)registry; }
+void RegisterPlatformTypes(Registry& registry) {
+  RegisterCameraTypes(registry);
+  RegisterRenderTypes(registry);
+  RegisterAnimatorTypes(registry);
+  RegisterAudioTypes(registry);
+}
 
 }  // namespace platform

@@ -1,0 +1,283 @@
+#include "platform/render.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// Materials and textures hold no references to objects or templates, so writing one needs no scene.
+class DetachedWriteContext final : public WriteContext {
+ public:
+  Json Reference(const GameObject*) override { return nullptr; }
+  Json TemplateName(const std::shared_ptr<const Prefab>&) override { return nullptr; }
+};
+
+std::string DefinitionKey(const Material& m) {
+  DetachedWriteContext ctx;
+  return FieldCodec<Material>::Write(m, ctx).dump();
+}
+
+template <class V>
+V* FindNamed(std::vector<std::pair<std::string, V>>& bag, std::string_view name) {
+  for (auto& [key, value] : bag)
+    if (key == name) return &value;
+  return nullptr;
+}
+
+template <class V>
+const V* FindNamed(const std::vector<std::pair<std::string, V>>& bag, std::string_view name) {
+  for (const auto& [key, value] : bag)
+    if (key == name) return &value;
+  return nullptr;
+}
+
+template <class V>
+void SetNamed(std::vector<std::pair<std::string, V>>& bag, std::string_view name, V value) {
+  if (V* existing = FindNamed(bag, name))
+    *existing = std::move(value);
+  else
+    bag.emplace_back(std::string(name), std::move(value));
+}
+
+}  // namespace
+
+Vec3 PrimitiveMeshSize(PrimitiveMesh mesh) {
+  switch (mesh) {
+    case PrimitiveMesh::Cube:
+      return {1, 1, 1};
+    case PrimitiveMesh::Plane:
+      return {10, 0, 10};
+    case PrimitiveMesh::Quad:
+      return {1, 1, 0};
+    case PrimitiveMesh::Cylinder:
+      return {1, 2, 1};
+    case PrimitiveMesh::Sphere:
+      return {1, 1, 1};
+    case PrimitiveMesh::Capsule:
+      return {1, 2, 1};
+  }
+  return {1, 1, 1};
+}
+
+// --- Textures ----------------------------------------------------------------------------------------
+
+void Texture::SetLoadedSize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+}
+
+RenderTexture::RenderTexture(int width, int height, std::string name) : name_(std::move(name)) {
+  width_ = std::clamp(width, 1, 8192);
+  height_ = std::clamp(height, 1, 8192);
+}
+
+void RenderTexture::SetSize(int width, int height) {
+  width = std::clamp(width, 1, 8192);
+  height = std::clamp(height, 1, 8192);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  ++revision_;
+}
+
+// --- Materials ---------------------------------------------------------------------------------------
+
+void Material::SetFloat(std::string_view property, float value) {
+  for (auto& f : floats)
+    if (f.name == property) {
+      f.value = value;
+      return;
+    }
+  floats.push_back({std::string(property), value});
+}
+
+float Material::GetFloat(std::string_view property) const {
+  for (const auto& f : floats)
+    if (f.name == property) return f.value;
+  return 0;
+}
+
+void Material::SetColor(std::string_view property, const Color& value) {
+  if (property == "_Color") {
+    color = value;
+    return;
+  }
+  if (property == "_EmissionColor") {
+    emissionColor = value;
+    return;
+  }
+  for (auto& c : colors)
+    if (c.name == property) {
+      c.value = value;
+      return;
+    }
+  colors.push_back({std::string(property), value});
+}
+
+Color Material::GetColor(std::string_view property) const {
+  if (property == "_Color") return color;
+  if (property == "_EmissionColor") return emissionColor;
+  for (const auto& c : colors)
+    if (c.name == property) return c.value;
+  return Color::White();
+}
+
+bool Material::HasProperty(std::string_view property) const {
+  if (property == "_Color" || property == "_EmissionColor" || property == "_MainTex") return true;
+  return std::any_of(floats.begin(), floats.end(), [&](const auto& f) { return f.name == property; }) ||
+         std::any_of(colors.begin(), colors.end(), [&](const auto& c) { return c.name == property; });
+}
+
+void MaterialPropertyBlock::SetFloat(std::string_view property, float value) {
+  SetNamed(floats_, property, value);
+}
+void MaterialPropertyBlock::SetColor(std::string_view property, const Color& value) {
+  SetNamed(colors_, property, value);
+}
+void MaterialPropertyBlock::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
+  SetNamed(textures_, property, std::move(texture));
+}
+const float* MaterialPropertyBlock::FindFloat(std::string_view property) const {
+  return FindNamed(floats_, property);
+}
+const Color* MaterialPropertyBlock::FindColor(std::string_view property) const {
+  return FindNamed(colors_, property);
+}
+const std::shared_ptr<Texture>* MaterialPropertyBlock::FindTexture(std::string_view property) const {
+  return FindNamed(textures_, property);
+}
+float MaterialPropertyBlock::GetFloat(std::string_view property) const {
+  const float* v = FindFloat(property);
+  return v ? *v : 0.0f;
+}
+Color MaterialPropertyBlock::GetColor(std::string_view property) const {
+  const Color* v = FindColor(property);
+  return v ? *v : Color::White();
+}
+void MaterialPropertyBlock::Clear() {
+  floats_.clear();
+  colors_.clear();
+  textures_.clear();
+}
+
+// --- Renderers ---------------------------------------------------------------------------------------
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  material_ = std::move(material);
+  instanced_ = false;
+}
+
+Material* MeshRenderer::material() {
+  if (!instanced_) {
+    auto copy =
+        material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>("Default-Material");
+    copy->name += " (Instance)";
+    material_ = std::move(copy);
+    instanced_ = true;
+  }
+  return material_.get();
+}
+
+Color MeshRenderer::EffectiveColor() const {
+  if (const Color* c = block_.FindColor("_Color")) return *c;
+  return material_ ? material_->color : Color::White();
+}
+
+std::shared_ptr<Texture> MeshRenderer::EffectiveMainTexture() const {
+  if (const auto* t = block_.FindTexture("_MainTex")) return *t;
+  return material_ ? material_->mainTexture : nullptr;
+}
+
+void LineRenderer::SetPositionCount(int count) {
+  positions.resize(static_cast<size_t>(std::max(0, count)));
+}
+
+void LineRenderer::SetPosition(int index, const Vec3& position) {
+  if (index < 0 || index >= positionCount()) {
+    log::Warning("[LineRenderer] " + name() + ": position index " + std::to_string(index) +
+                 " is outside 0.." + std::to_string(positionCount() - 1));
+    return;
+  }
+  positions[static_cast<size_t>(index)] = position;
+}
+
+Vec3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return {0, 0, 0};
+  return positions[static_cast<size_t>(index)];
+}
+
+Vec3 LineRenderer::WorldPosition(int index) const {
+  const Vec3 p = GetPosition(index);
+  return useWorldSpace ? p : transform()->TransformPoint(p);
+}
+
+// --- Shared assets -----------------------------------------------------------------------------------
+
+std::shared_ptr<Texture> RenderAssets::GetTexture(const std::string& path) {
+  auto& slot = textures_[path];
+  if (auto live = slot.lock()) return live;
+  auto texture = std::make_shared<Texture>(path);
+  slot = texture;
+  return texture;
+}
+
+std::shared_ptr<Material> RenderAssets::Share(const Material& definition) {
+  const std::string key = DefinitionKey(definition);
+  auto& slot = materials_[key];
+  // A shared material that game code has recoloured since is no longer what this definition says.
+  if (auto live = slot.lock())
+    if (DefinitionKey(*live) == key) return live;
+  auto material = std::make_shared<Material>(definition);
+  slot = material;
+  if (materials_.size() > 64 && materials_.size() % 64 == 0)
+    std::erase_if(materials_, [](const auto& entry) { return entry.second.expired(); });
+  return material;
+}
+
+std::string FieldCodec<std::shared_ptr<Texture>>::Read(const Json& j, std::shared_ptr<Texture>& v,
+                                                       ReadContext&) {
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+    v = nullptr;
+    return {};
+  }
+  if (!j.is_string()) return "expected a texture path under assets, got " + JsonKind(j);
+  const std::string path = j.get<std::string>();
+  v = HasCurrent() ? Current().System<RenderAssets>().GetTexture(path) : std::make_shared<Texture>(path);
+  return {};
+}
+
+Json FieldCodec<std::shared_ptr<Texture>>::Write(const std::shared_ptr<Texture>& v, WriteContext&) {
+  if (!v) return nullptr;
+  return v->path();
+}
+
+std::string FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v,
+                                                        ReadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return {};
+  }
+  if (!j.is_object()) return "expected an object of material fields, got " + JsonKind(j);
+  Material definition;
+  if (auto why = FieldCodec<Material>::Read(j, definition, ctx); !why.empty()) return why;
+  v = HasCurrent() ? Current().System<RenderAssets>().Share(definition)
+                   : std::make_shared<Material>(definition);
+  return {};
+}
+
+Json FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v, WriteContext& ctx) {
+  if (!v) return nullptr;
+  return FieldCodec<Material>::Write(*v, ctx);
+}
+
+void RegisterRenderTypes(Registry& r) {
+  r.Add<MeshRenderer>("MeshRenderer");
+  r.Add<Outline>("Outline");
+  r.Add<LineRenderer>("LineRenderer");
+  r.Add<Light>("Light");
+}
+
+}  // namespace platform
