@@ -5,6 +5,7 @@
 #include "platform/camera.h"
 #include "platform/registry.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ void RegisterPlatformTypes(Registry& registry) {
   RegisterRenderTypes(registry);
   RegisterAnimatorTypes(registry);
   RegisterAudioTypes(registry);
+  RegisterUITypes(registry);
 }
 
 }  // namespace platform
