@@ -20,7 +20,7 @@ void Routine::promise_type::unhandled_exception() {
 void detail::WaitAwaiter::await_suspend(Routine::handle_type h) {
   auto& p = h.promise();
   p.wait = kind;
-  p.condition = std::move(condition);
+  p.condition.reset(condition);
   const TimeState& t = Current().time();
   if (kind == Routine::WaitKind::ScaledUntil) p.until = t.time + seconds;
   if (kind == Routine::WaitKind::RealUntil) p.until = t.unscaledTime + seconds;
@@ -98,7 +98,7 @@ void RoutineScheduler::Step(size_t index) {
     case Routine::WaitKind::NextFrame: ready = static_cast<double>(time_.frameCount) > p.until; break;
     case Routine::WaitKind::ScaledUntil: ready = time_.time >= p.until - 1e-9; break;
     case Routine::WaitKind::RealUntil: ready = time_.unscaledTime >= p.until - 1e-9; break;
-    case Routine::WaitKind::Condition: ready = !p.condition || p.condition(); break;
+    case Routine::WaitKind::Condition: ready = !p.condition || (*p.condition)(); break;
   }
   if (!ready) return;
   p.wait = Routine::WaitKind::None;

@@ -24,6 +24,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,7 +44,7 @@ class Routine {
   struct promise_type {
     WaitKind wait = WaitKind::None;
     double until = 0;
-    std::function<bool()> condition;
+    std::unique_ptr<std::function<bool()>> condition;
     handle_type child;
     handle_type parent;
     bool done = false;
@@ -99,24 +100,40 @@ class Routine {
 };
 
 namespace detail {
+// g++ 12 destroys some temporaries of a co_await expression twice. Awaiters are therefore trivially
+// destructible (the condition travels as a raw pointer that the promise adopts), and a condition
+// written as a temporary lambda must not own anything that needs destroying: name it first.
 struct WaitAwaiter {
   Routine::WaitKind kind;
   double seconds = 0;
-  std::function<bool()> condition;
+  std::function<bool()>* condition = nullptr;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::handle_type h);
   void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
+
+template <class F>
+constexpr void CheckCondition() {
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                "this compiler destroys a temporary lambda in a co_await expression twice: give a lambda that "
+                "captures handles, strings or functions a name before co_await WaitUntil(name)");
+}
 }  // namespace detail
 
 inline detail::WaitAwaiter NextFrame() { return {Routine::WaitKind::NextFrame}; }
 inline detail::WaitAwaiter WaitSeconds(float seconds) { return {Routine::WaitKind::ScaledUntil, seconds}; }
 inline detail::WaitAwaiter WaitRealSeconds(float seconds) { return {Routine::WaitKind::RealUntil, seconds}; }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  return {Routine::WaitKind::Condition, 0, std::move(condition)};
+template <class F>
+detail::WaitAwaiter WaitUntil(F&& condition) {
+  detail::CheckCondition<F>();
+  return {Routine::WaitKind::Condition, 0, new std::function<bool()>(std::forward<F>(condition))};
 }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-  return {Routine::WaitKind::Condition, 0, [c = std::move(condition)] { return !c(); }};
+template <class F>
+detail::WaitAwaiter WaitWhile(F&& condition) {
+  detail::CheckCondition<F>();
+  return {Routine::WaitKind::Condition, 0,
+          new std::function<bool()>([c = std::function<bool()>(std::forward<F>(condition))] { return !c(); })};
 }
 
 // Identifies a started routine for StopRoutine; 0 is "none".

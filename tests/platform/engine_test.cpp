@@ -423,3 +423,32 @@ TEST_F(EngineTest, ARoutineMayStopItselfAndWaitUntilAConditionHolds) {
   EXPECT_EQ(after, 1);
   EXPECT_FALSE(engine().routines().IsRunning(self));
 }
+
+// A condition that owns something (a handle, a shared pointer) is destroyed exactly once, however the
+// routine ends: a double destruction here corrupts reference counts far from the routine.
+TEST_F(EngineTest, ConditionsThatOwnStateAreReleasedOnce) {
+  auto token = std::make_shared<int>(0);
+  auto r = [](std::shared_ptr<int> t) -> Routine {
+    auto ready = [t] { return *t > 0; };
+    co_await WaitUntil(ready);
+    auto busy = [t] { return *t < 2; };
+    co_await WaitWhile(busy);
+  };
+  auto* owner = engine().CreateObject("Owner")->AddComponent<Host>();
+  StartRoutine(owner, r(token));
+  RunFrames(2);
+  EXPECT_GT(token.use_count(), 1);
+  *token = 1;
+  RunFrames(2);
+  *token = 2;
+  RunFrames(2);
+  EXPECT_EQ(engine().routines().Count(), 0u);
+  EXPECT_EQ(token.use_count(), 1);
+
+  // Stopped while waiting: the frame and its condition go too.
+  *token = 0;
+  const RoutineId id = StartRoutine(owner, r(token));
+  RunFrames(1);
+  StopRoutine(id);
+  EXPECT_EQ(token.use_count(), 1);
+}
