@@ -9,6 +9,7 @@
 
 #include "app/game_registry.h"
 #include "host/headless/headless_host.h"
+#include "persistence/hash_lib.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -31,6 +32,10 @@ struct Options {
   std::string replay;
   bool autoplay = false;
   bool verbose = false;
+  int pause_at = -1;  // headless: frame before which the app is paused and resumed, as a phone would
+#if SNEAKOUT_HAS_DESKTOP
+  sneakout::DesktopOptions desktop;  // the window host's own flags
+#endif
 };
 
 constexpr const char* kUsage = R"(Usage: sneakout [options]
@@ -48,6 +53,7 @@ Options:
   --record FILE       write the input of this run to FILE
   --replay FILE       play the input journal FILE instead of live input
   --autoplay          a bot plays the missions
+  --pause-at N        headless: send the pause and resume notices before frame N
   --verbose           debug lines on stderr too
   --help              this text
 )";
@@ -73,7 +79,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--verbose") o.verbose = true;
-    else if (a == "--frames" || a == "--seed" || a == "--scene") {
+    else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--pause-at") {
       const char* v = value(argv[i]);
       if (!v || !ParseInt(v, n) || n < 0) {
         std::fprintf(stderr, "sneakout: %s takes a whole number >= 0\n", std::string(a).c_str());
@@ -81,6 +87,7 @@ bool Parse(int argc, char** argv, Options& o) {
       }
       if (a == "--frames") o.frames = static_cast<int>(n);
       else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+      else if (a == "--pause-at") o.pause_at = static_cast<int>(n);
       else o.scene = static_cast<int>(n);
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" || a == "--replay") {
       const char* v = value(argv[i]);
@@ -91,6 +98,18 @@ bool Parse(int argc, char** argv, Options& o) {
       else if (a == "--record") o.record = v;
       else o.replay = v;
     } else {
+#if SNEAKOUT_HAS_DESKTOP
+      std::string error;
+      const int taken = sneakout::ParseDesktopFlag(argc, argv, i, o.desktop, &error);
+      if (taken < 0) {
+        std::fprintf(stderr, "sneakout: %s\n", error.c_str());
+        return false;
+      }
+      if (taken > 0) {
+        i += taken - 1;
+        continue;
+      }
+#endif
       std::fprintf(stderr, "sneakout: unknown option %s (see --help)\n", argv[i]);
       return false;
     }
@@ -114,6 +133,12 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
     return 1;
   }
   const int frames = o.frames >= 0 ? o.frames : 600;
+  if (o.pause_at >= 0)
+    host.SetBeforeFrame([&host, at = o.pause_at](int frame) {
+      if (frame != at) return;
+      host.Pause();
+      host.Resume();
+    });
   host.RunFrames(frames);
   host.Quit();
   std::printf("frames=%d simulated_seconds=%.3f live_objects=%zu\n", host.framesRun(), engine.time().time,
@@ -128,9 +153,15 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, o)) return 2;
   if (o.help) {
     std::fputs(kUsage, stdout);
+#if SNEAKOUT_HAS_DESKTOP
+    std::fputs(("\n" + sneakout::DesktopHelp()).c_str(), stdout);
+#endif
     return 0;
   }
   if (o.verbose) platform::log::SetStderrLevel(platform::log::Level::Debug);
+  // The save files' pass phrase is a setting: every install must use the same one (never logged).
+  if (const char* phrase = std::getenv("SNEAKOUT_SAVE_PASSPHRASE"); phrase && *phrase)
+    sneakout::HashLib::SetPassPhrase(phrase);
   const std::filesystem::path data_dir =
       o.data_dir.empty() ? platform::DefaultDataFolder() : std::filesystem::path(o.data_dir);
   std::string error;
@@ -142,7 +173,16 @@ int main(int argc, char** argv) {
 
   if (o.headless) return RunHeadless(o, data_dir);
 #if SNEAKOUT_HAS_DESKTOP
-  return sneakout::RunDesktop(argc, argv);
+  sneakout::DesktopOptions& d = o.desktop;
+  d.seed = o.seed;
+  d.first_scene = o.scene;
+  d.asset_dir = o.asset_dir;
+  d.data_dir = data_dir;
+  d.frames = o.frames;
+  d.screenshot = o.screenshot;
+  if (!o.screenshot.empty()) d.fixed_step = true;
+  d.prepare = [](platform::Engine& engine) { sneakout::RegisterAllTypes(engine.registry()); };
+  return sneakout::RunDesktop(d);
 #else
   std::fprintf(stderr,
                "sneakout: this build has no window host yet. Run it headless:\n"

@@ -1,0 +1,36 @@
+#include "core/core_types.h"
+
+#include "core/display_components.h"
+#include "core/game_event_support.h"
+#include "core/game_manager.h"
+#include "core/icon_scriptable_object.h"
+#include "core/listen_event.h"
+#include "core/listen_message.h"
+#include "core/loading_canvas.h"
+#include "core/loading_scene_starter.h"
+#include "core/manager.h"
+#include "core/routine_runner.h"
+#include "core/screen_shot_manager.h"
+#include "platform/registry.h"
+
+namespace sneakout {
+
+void RegisterCoreTypes(platform::Registry& r) {
+  r.Add<Manager>("Manager");
+  r.Add<LoadingCanvas>("LoadingCanvas");
+  r.Add<LoadingSceneStarter>("LoadingSceneStarter");
+  r.Add<GameManager>("GameManager");
+  r.Add<ListenMessage>("ListenMessage");
+  r.Add<ListenEvent>("ListenEvent");
+  r.Add<GameEventSupport>("GameEventSupport");
+  r.Add<RoutineRunner>("RoutineRunner");
+  r.Add<SmartString>("SmartString");
+  r.Add<SmartProcess>("SmartProcess");
+  r.Add<SmartRotation>("SmartRotation");
+  r.Add<NativeSupport>("NativeSupport");
+  r.Add<OutlineSupport>("OutlineSupport");
+  r.Add<IconScriptableObject>("IconScriptableObject");
+  r.Add<ScreenShotManager>("ScreenShotManager");
+}
+
+}  // namespace sneakout

@@ -1,0 +1,58 @@
+#include "core/game_event_support.h"
+
+#include <glm/geometric.hpp>
+
+#include "core/event_bus.h"
+#include "core/static_variable.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace sneakout {
+namespace {
+
+void Skipped(const std::string& what) {
+  platform::log::Debug("[GameEventSupport] skipped, no owner yet: " + what);
+}
+
+constexpr float kShotLength = 100;
+constexpr uint32_t kTargetLayerMask = 1u << 9;
+
+}  // namespace
+
+void GameEventSupport::OnEnable() {
+  InGameEvent::OnSceneButton.Add(this, &GameEventSupport::OnSceneButton);
+}
+
+void GameEventSupport::OnDisable() {
+  InGameEvent::OnSceneButton.Remove(this, &GameEventSupport::OnSceneButton);
+}
+
+platform::Animator* GameEventSupport::AnimatorOfFirstChild() {
+  if (!_animator && transform()->childCount() > 0)
+    _animator = transform()->GetChild(0)->gameObject()->GetComponent<platform::Animator>();
+  return _animator.Get();
+}
+
+void GameEventSupport::OnSceneButton(const std::string& msg) {
+  if (msg != "Attack" || name() != "WEAPON") return;
+  if (platform::Animator* animator = AnimatorOfFirstChild()) animator->Play("Attack");
+  Skipped("PoolManager copy of the trail");
+  CheckShot();
+}
+
+void GameEventSupport::CheckShot() {
+  platform::Camera* camera = platform::Camera::main();
+  if (!camera) return;
+  platform::Vec3 direction = camera->transform()->forward();
+  direction = glm::length(direction) < 1e-5f ? platform::Vec3(0, 0, 0) : glm::normalize(direction);
+  platform::RaycastHit hit;
+  if (!platform::physics::Raycast(camera->transform()->position(), direction, hit, kShotLength,
+                                  kTargetLayerMask))
+    return;
+  // Deferred: the target just hit still counts as active below.
+  if (hit.collider) StaticVariable::Hide(hit.collider->gameObject());
+  Skipped("EnviromentSystem.GetEventObjectByName \"Ball Shoot\" (the targets left are not counted)");
+}
+
+}  // namespace sneakout

@@ -1,0 +1,149 @@
+#include "core/manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+#include "core/helpers.h"
+#include "persistence/runtime_storage_data.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace sneakout {
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string Seconds(double s) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f s", s);
+  return buffer;
+}
+
+}  // namespace
+
+void Manager::Awake() {
+  platform::Engine& engine = platform::Current();
+  engine.display().vSyncCount = 1;
+  engine.display().targetFrameRate = 60;
+  CheckGraphics();
+  MonoSingletonGlobal<Manager>::Awake();
+  // A duplicate (a scene holding a manager loaded while the first lives) is gone by now. It must not
+  // read the files again: that would throw away what the live records gained since the start.
+  if (!IsSingletonOwner()) return;
+  if (LoadingCanvas* canvas = loadingCanvas.Get()) engine.DontDestroyOnLoad(canvas->gameObject());
+  RuntimeStorageData::LoadAllData();
+  CountDay();
+}
+
+void Manager::Start() {
+  platform::Current().display().targetFrameRate = 60;
+}
+
+void Manager::CheckGraphics() {
+  const auto& display = platform::Current().display();
+  if (display.graphicsInterface.empty()) {
+    platform::log::Debug("[Manager] the host reports no graphics interface; graphics check skipped");
+    return;
+  }
+  const std::string device = Lower(display.graphicsVendor + " " + display.graphicsDevice);
+  if (Lower(display.graphicsInterface).starts_with("vulkan") && device.find("powervr") != std::string::npos)
+    platform::Current().display().antiAliasing = 0;
+  platform::log::Info("API: " + display.graphicsInterface + ", GPU: " + display.graphicsVendor + " " +
+                      display.graphicsDevice);
+}
+
+int Manager::DayOfMonth(int64_t local_seconds) {
+  return StaticTimerHelper::ToLocalDateTime(local_seconds).day;
+}
+
+void Manager::CountDay() {
+  PlayerSerializable* player = RuntimeStorageData::Player.get();
+  if (!player) return;
+  // The day of the month alone: the 5th of another month counts as the same day.
+  const int today = DayOfMonth(platform::Current().WallClockNow().LocalSeconds());
+  if (player->LastDayLogin != today) {
+    player->LastDayLogin = today;
+    ++player->NumberOfDay;
+  }
+}
+
+void Manager::OnApplicationPause(bool paused) {
+  platform::log::Info(std::string("Application Pause ") + (paused ? "True" : "False"));
+  RuntimeStorageData::SaveAllData();
+  ++NumberOfPause;
+}
+
+void Manager::OnApplicationQuit() {
+  RuntimeStorageData::SaveAllData();
+  MonoSingletonGlobal<Manager>::OnApplicationQuit();
+}
+
+void Manager::LoadScene(::sneakout::Scene name) {
+  Scene = name;
+  platform::Current().LoadScene(static_cast<int>(name));
+}
+
+void Manager::LoadAfter(float seconds, ::sneakout::Scene scene) {
+  // Measured from the start of the asking frame, which the delayed call counts whole.
+  const double asked_at = platform::Current().time().time - platform::Current().time().deltaTime;
+  // Each request schedules its own load: of two within a second, the later one loads last and wins.
+  platform::tween::DelayedCall(seconds, [this, scene, asked_at] {
+    platform::log::Info("[Manager] Loading scene " + std::string(platform::EnumToString(scene)) + ", " +
+                        Seconds(platform::Current().time().time - asked_at) + " after the request");
+    LoadScene(scene);
+    // Without a loading screen nothing would ever end the loading; the load itself does.
+    if (!loadingCanvas) IsLoading = false;
+  }).SetTarget(this);
+}
+
+void Manager::ShowLoading() {
+  IsLoading = true;
+  platform::log::Info("[Manager] ShowLoading Ingame");
+  if (LoadingCanvas* canvas = loadingCanvas.Get())
+    canvas->Show();
+  else
+    platform::log::Error("[Manager] loadingCanvas is not assigned");
+  LoadAfter(1.0f, ::sneakout::Scene::Ingame);
+}
+
+void Manager::ShowLoading(const std::string& game_id) {
+  GameId = game_id;
+  IsLoading = true;
+  platform::log::Info("[Manager] ShowLoading MiniGame " + game_id);
+  if (LoadingCanvas* canvas = loadingCanvas.Get())
+    canvas->Show();
+  else
+    platform::log::Error("[Manager] loadingCanvas is not assigned");
+  LoadAfter(1.0f, ::sneakout::Scene::MiniGame);
+}
+
+void Manager::HideLoading() {
+  platform::tween::DelayedCall(1.0f, [this] {
+    if (LoadingCanvas* canvas = loadingCanvas.Get()) canvas->Hide();
+  }).SetTarget(this);
+}
+
+void Manager::CaculateRCoin(int value, const std::function<void(int)>& confirm,
+                            const std::function<void()>& reject) {
+  PlayerSerializable* player = RuntimeStorageData::Player.get();
+  const int64_t sum = player ? static_cast<int64_t>(player->Gold) + value : -1;
+  // A sum past the integer range could not be stored; it is refused like a debt.
+  if (sum < 0 || sum > std::numeric_limits<int>::max()) {
+    if (reject) reject();
+    return;
+  }
+  player->Gold = static_cast<int>(sum);
+  if (confirm) confirm(player->Gold);
+}
+
+bool Manager::IsEnoughRCoin(int value) const {
+  const PlayerSerializable* player = RuntimeStorageData::Player.get();
+  return player && player->Gold >= value;
+}
+
+}  // namespace sneakout

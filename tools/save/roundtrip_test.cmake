@@ -1,0 +1,27 @@
+# encode -> decode gives the same record; a damaged file fails with a message; names are digits.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(record [=[{"isSound":true,"volumeSound":0.5,"isMusic":false,"volumeMusic":1.0,"isVibrate":true}]=])
+file(WRITE ${WORK}/sound.json "${record}")
+
+execute_process(COMMAND ${TOOL} encode ${WORK}/sound.json OUTPUT_FILE ${WORK}/sound.file RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "encode failed: ${rc}")
+endif()
+execute_process(COMMAND ${TOOL} decode ${WORK}/sound.file OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+string(STRIP "${out}" out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL record)
+  message(FATAL_ERROR "decode gave '${out}' (${rc}), expected '${record}'")
+endif()
+
+file(WRITE ${WORK}/broken.file "not a save")
+execute_process(COMMAND ${TOOL} decode ${WORK}/broken.file RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "cannot decode")
+  message(FATAL_ERROR "a damaged file was decoded (${rc}): ${err}")
+endif()
+
+execute_process(COMMAND ${TOOL} name player.data OUTPUT_VARIABLE player)
+execute_process(COMMAND ${TOOL} name sound.data OUTPUT_VARIABLE sound)
+if(NOT player MATCHES "^[0-9]+\n$" OR player STREQUAL sound)
+  message(FATAL_ERROR "bad file names: '${player}' '${sound}'")
+endif()
