@@ -1,0 +1,26 @@
+#include "house/house.h"
+
+#include "house/builder.h"
+
+namespace house {
+
+House BuildHouse() {
+  Builder b;
+  BuildDoors(b);  // first: the walls are cut around its openings
+  BuildStructure(b);
+  BuildObjects(b);
+  BuildPeople(b);
+  BuildVolumes(b);
+  BuildRoutes(b);
+  ApplyGameComponents(b);
+  BuildWaypoints(b);
+  BuildManagers(b);
+  b.FinishParts();
+  House h;
+  h.plan = std::move(b.plan);
+  h.errors = std::move(b.errors);
+  h.root = b.TakeRoot();
+  return h;
+}
+
+}  // namespace house

@@ -1,0 +1,74 @@
+#pragma once
+// The house of the Ingame scene, built as data: rooms, hall, garret and yard, doors, furniture, the
+// interactive objects of the escape, the parents' routes, the waypoint graph and the level's managers.
+// docs/house.md is its design document; this program is where the numbers live.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "house/scene_tree.h"
+
+namespace house {
+
+// Layers the house uses. The game reads 30 (floors, the player's floor probe) and 9 (targets of the
+// ball-shooting event); the rest keep the cameras and rays apart.
+inline constexpr int kLayerDefault = 0;
+inline constexpr int kLayerVolumes = 2;       // trigger volumes: rays and cameras pass through them
+inline constexpr int kLayerStaticObject = 8;  // clickable parts of interactive objects, tag "Static Object"
+inline constexpr int kLayerTargets = 9;
+inline constexpr int kLayerPlayerBody = 10;  // the boy's own model: the minimap sees it, his eyes do not
+inline constexpr int kLayerMinimap = 28;     // door marks drawn only by the minimap camera
+inline constexpr int kLayerCeiling = 29;     // ceilings: the minimap camera leaves them out
+inline constexpr int kLayerFloor = 30;
+
+struct Rect {
+  float x0, z0, x1, z1;
+  float cx() const { return (x0 + x1) / 2; }
+  float cz() const { return (z0 + z1) / 2; }
+};
+
+struct Box {
+  Vec3 min, max;
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+};
+
+// What the floor plan drawing needs, gathered while the house is built.
+struct PlanSpace {
+  std::string label;  // "Kitchen (Kitchen)"
+  std::vector<Rect> rects;
+  std::string color;
+  bool upstairs = false;  // the garret, drawn beside the ground floor
+};
+struct PlanMark {
+  std::string label;
+  Vec3 at;
+  std::string kind;  // "door", "locked", "item", "puzzle", "npc", "player", "exit", "window", "stair"
+  int step = 0;      // place in the escape chain, 0 when not on it
+};
+struct PlanRoute {
+  std::string name;  // "Mother 7"
+  std::vector<Vec3> points;
+  bool mother = true;
+};
+struct FloorPlan {
+  std::vector<PlanSpace> spaces;
+  std::vector<Box> walls;
+  std::vector<Box> furniture;
+  std::vector<PlanMark> marks;
+  std::vector<PlanRoute> routes;
+  std::vector<Vec3> waypoints;
+  std::vector<std::pair<Vec3, Vec3>> links;
+};
+
+struct House {
+  std::unique_ptr<Node> root;
+  FloorPlan plan;
+  std::vector<std::string> errors;  // design faults the builder found (a route through a wall, ...)
+};
+
+House BuildHouse();
+std::string DrawFloorPlan(const FloorPlan& plan);
+
+}  // namespace house

@@ -1,0 +1,162 @@
+// The validator on copies of the shipped house, each broken in one way a designer could break it: the
+// copy must be refused with a problem that names the object at fault.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/storage.h"
+#include "validate-level/level_rules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using level::Json;
+
+// The object description at `path` ("Props/Bathroom/Padlock") inside the template's root, and its parent's
+// list of children.
+Json* FindObject(Json& root, const std::string& path, Json** siblings = nullptr, size_t* index = nullptr) {
+  Json* at = &root;
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t slash = path.find('/', start);
+    const std::string step =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Json* next = nullptr;
+    if (at->contains("children"))
+      for (size_t i = 0; i < (*at)["children"].size(); ++i)
+        if ((*at)["children"][i].value("name", "") == step) {
+          if (siblings) *siblings = &(*at)["children"];
+          if (index) *index = i;
+          next = &(*at)["children"][i];
+          break;
+        }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+void MoveReferences(Json& j, const std::string& from, const std::string& to) {
+  if (j.is_string() && j.get<std::string>() == from)
+    j = to;
+  else if (j.is_array() || j.is_object())
+    for (auto& e : j) MoveReferences(e, from, to);
+}
+
+class BrokenHouse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("validate_level_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy(SNEAKOUT_ASSET_DIR, dir_ / "assets", fs::copy_options::recursive);
+    house_ = Json::parse(platform::ReadTextFile(dir_ / "assets/templates/house.json").value());
+    pending_ = Json::parse(platform::ReadTextFile(dir_ / "assets/templates/house.pending.json").value());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes the (edited) house into the copy and validates the copy.
+  level::Report Validate() {
+    platform::WriteTextFile(dir_ / "assets/templates/house.json", house_.dump(1));
+    platform::WriteTextFile(dir_ / "assets/templates/house.pending.json", pending_.dump(1));
+    return level::ValidateScene(dir_ / "assets", HOUSE_SCENE, -1);
+  }
+
+  static bool Names(const level::Report& r, const std::string& object, const std::string& words) {
+    for (const auto& p : r.problems)
+      if (p.object == object && p.message.find(words) != std::string::npos) return true;
+    return false;
+  }
+  static std::string All(const level::Report& r) {
+    std::string out;
+    for (const auto& p : r.problems) out += "  " + p.object + ": " + p.message + "\n";
+    return out;
+  }
+
+  fs::path dir_;
+  Json house_, pending_;
+};
+
+TEST_F(BrokenHouse, TheShippedHousePassesAndHasAnEscapeInOrder) {
+  const level::Report r = Validate();
+  EXPECT_TRUE(r.problems.empty()) << All(r);
+  ASSERT_FALSE(r.chain.empty());
+  EXPECT_EQ(r.chain.back(), "reach the victory-zone");
+}
+
+struct Breakage {
+  const char* what;
+  std::function<void(Json& house, Json& pending)> edit;
+  const char* object;  // the object the problem must name
+  const char* words;   // and what it must say about it
+};
+
+TEST_F(BrokenHouse, EachBreakageIsReportedOnTheObjectAtFault) {
+  const Breakage cases[] = {
+      {"the parents' door loses its key (the lock pick is removed)",
+       [](Json& h, Json&) {
+         Json* siblings = nullptr;
+         size_t i = 0;
+         ASSERT_NE(FindObject(h, "Props/Bathroom/Medicine Cabinet/Lock Pick", &siblings, &i), nullptr);
+         siblings->erase(i);
+       },
+       "House/Doors/cua2", "needs KeyBedRoom, but nothing in the level supplies KeyBedRoom"},
+      {"the mother's dog route is renamed",
+       [](Json& h, Json&) {
+         Json* route = FindObject(h, "MotherWay/7");
+         ASSERT_NE(route, nullptr);
+         (*route)["name"] = "7b";
+       },
+       "House/MotherWay", "no route named \"7\""},
+      {"Tom's bedroom floor leaves the floor layer",
+       [](Json& h, Json&) {
+         Json* floor = FindObject(h, "Rooms/Bedroom/Bedroom Floor");
+         ASSERT_NE(floor, nullptr);
+         (*floor)["layer"] = 0;
+       },
+       "House/Player", "stands over no floor"},
+      {"the garage key is put in the garage it opens",
+       [](Json& h, Json&) {
+         Json* key = FindObject(h, "Props/LockedRoom/Pendulum Clock/Garage Key");
+         ASSERT_NE(key, nullptr);
+         (*key)["position"] = Json::array({-43, 2, -16.25});  // in the clock's frame: the garage
+       },
+       "House/Doors/cua8", "needs KeyGarage, which cannot be reached before it"},
+      {"an interactive object is moved into its room object",
+       [](Json& h, Json& pending) {
+         Json* siblings = nullptr;
+         size_t i = 0;
+         Json* cube = FindObject(h, "Props/Bedroom/Rubix Cube", &siblings, &i);
+         ASSERT_NE(cube, nullptr);
+         Json moved = *cube;
+         siblings->erase(i);
+         (*FindObject(h, "Rooms/Bedroom"))["children"].push_back(moved);
+         // References to it follow it, and so do the components that wait for their types.
+         MoveReferences(h, "./Props/Bedroom/Rubix Cube", "./Rooms/Bedroom/Rubix Cube");
+         MoveReferences(pending, "./Props/Bedroom/Rubix Cube", "./Rooms/Bedroom/Rubix Cube");
+         for (auto& e : pending["components"])
+           if (e["object"] == "Props/Bedroom/Rubix Cube") e["object"] = "Rooms/Bedroom/Rubix Cube";
+       },
+       "House/Rooms/Bedroom/Rubix Cube", "lies inside the room object House/Rooms/Bedroom"},
+  };
+  for (const Breakage& b : cases) {
+    SCOPED_TRACE(b.what);
+    house_ = Json::parse(platform::ReadTextFile(SNEAKOUT_ASSET_DIR "/templates/house.json").value());
+    pending_ =
+        Json::parse(platform::ReadTextFile(SNEAKOUT_ASSET_DIR "/templates/house.pending.json").value());
+    b.edit(house_, pending_);
+    const level::Report r = Validate();
+    EXPECT_TRUE(Names(r, b.object, b.words)) << "expected " << b.object << ": " << b.words << ", got\n"
+                                             << All(r);
+  }
+}
+
+}  // namespace
