@@ -1,13 +1,25 @@
 #include "app/game_registry.h"
 
+#include "audio/audio_types.h"
 #include "core/core_types.h"
+#include "items/core/item_core_types.h"
+#include "persistence/persistence_types.h"
 #include "platform/platform_types.h"
+#include "platform/registry.h"
+#include "player/center_handle.h"
+#include "pools/pool_types.h"
 
 namespace sneakout {
 
 void RegisterAllTypes(platform::Registry& registry) {
   platform::RegisterPlatformTypes(registry);
   RegisterCoreTypes(registry);
+  RegisterPersistenceTypes(registry);
+  RegisterItemCoreTypes(registry);
+  RegisterPoolTypes(registry);
+  RegisterAudioGameTypes(registry);
+  // The close-up view places objects at the centre anchor; the player's own types come with the player.
+  registry.Add<CenterHandle>("CenterHandle");
 }
 
 }  // namespace sneakout

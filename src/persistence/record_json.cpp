@@ -27,7 +27,7 @@ const RecordJson* RecordReader::Find(std::string_view key) {
 }
 
 void RecordReader::Wrong(std::string_view key, const char* expected) {
-  problems_.push_back(std::string(key) + " is not " + expected);
+  problems_.push_back(path_ + std::string(key) + " is not " + expected);
 }
 
 void RecordReader::Field(std::string_view key, std::string& value) {
@@ -74,6 +74,24 @@ void RecordReader::Field(std::string_view key, float& value) {
     value = j->get<float>();
   else
     Wrong(key, "a number");
+}
+
+void RecordReader::Field(std::string_view key, std::vector<std::string>& value) {
+  const RecordJson* j = Find(key);
+  if (!j) return;
+  if (!j->is_array()) {
+    Wrong(key, "a list of texts");
+    return;
+  }
+  std::vector<std::string> read;
+  for (const RecordJson& element : *j) {
+    if (!element.is_string()) {
+      Wrong(key, "a list of texts");
+      return;
+    }
+    read.push_back(element.get<std::string>());
+  }
+  value = std::move(read);
 }
 
 std::string DumpRecord(const RecordJson& json) {

@@ -189,9 +189,10 @@ bool SceneBuilder::BuildText(std::string_view text, const std::string& source_na
   }
   frames_.push_back(frame);
   for (const auto& desc : j["objects"]) {
-    const std::string name = desc.is_object() && desc.contains("name") && desc["name"].is_string()
-                                 ? desc["name"].get<std::string>()
-                                 : "?";
+    std::string name = "?";
+    if (desc.is_object() && desc.contains("name") && desc["name"].is_string()) name = desc["name"].get<std::string>();
+    else if (desc.is_object() && desc.contains("template") && desc["template"].is_string())
+      name = std::filesystem::path(desc["template"].get<std::string>()).filename().string();
     GameObject* o = BuildObject(desc, nullptr, name, 0, error);
     if (!o) return false;
     scene_roots_.push_back(o);
@@ -297,18 +298,9 @@ bool SceneBuilder::ApplyObject(GameObject* o, const Json& desc, const std::strin
             if (std::type_index(typeid(*existing)) == info->type) c = existing.get();
         if (!c) c = o->AddComponentOwned(info->create(), info->callbacks);
         void* obj = info->cast(c);
-        for (const auto& [field, fv] : cj.items()) {
-          if (field == "type") continue;
+        auto apply_field = [&](const std::string& field, const Json& fv) {
           current_where_ = Where(path) + ", component '" + type + "', field '" + field + "'";
           current_object_ = o;
-          if (field == "enabled") {
-            if (!fv.is_boolean()) {
-              if (error) *error = current_where_ + ": expected true or false, got " + JsonKind(fv);
-              return false;
-            }
-            c->enabled_ = fv.get<bool>();
-            continue;
-          }
           const FieldInfo* f = info->FindField(field);
           if (!f) {
             if (error) *error = current_where_ + ": unknown field";
@@ -318,6 +310,28 @@ bool SceneBuilder::ApplyObject(GameObject* o, const Json& desc, const std::strin
             if (error) *error = current_where_ + ": " + why;
             return false;
           }
+          return true;
+        };
+        for (const auto& [field, fv] : cj.items()) {
+          if (field == "type") continue;
+          if (field == "enabled") {
+            if (!fv.is_boolean()) {
+              if (error)
+                *error = Where(path) + ", component '" + type + "', field 'enabled': expected true or false, got " +
+                         JsonKind(fv);
+              return false;
+            }
+            c->enabled_ = fv.get<bool>();
+            continue;
+          }
+          if (field == "fields") {
+            // Fields whose names are taken by the entry's own keys ("type", "enabled", "fields").
+            if (!fv.is_object()) return fail(key, "\"fields\" of a " + type + " must be an object of fields");
+            for (const auto& [inner, iv] : fv.items())
+              if (!apply_field(inner, iv)) return false;
+            continue;
+          }
+          if (!apply_field(field, fv)) return false;
         }
       }
     } else if (key == "children") {

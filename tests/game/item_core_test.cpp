@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "core/listen_message.h"
+#include "game_fixture.h"
+#include "item_test_objects.h"
+#include "items/core/none_object.h"
+#include "persistence/runtime_data.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "player/center_handle.h"
+
+using namespace sneakout;
+using namespace item_testing;
+using game_testing::GameTest;
+using platform::Vec3;
+using GameStateOf = GameManager::GameState;
+
+namespace {
+
+class ItemCoreTest : public GameTest {
+ protected:
+  ItemCoreTest() {
+    RegisterItemTestTypes(engine().registry());
+    std::string error;
+    EXPECT_TRUE(engine().LoadSceneFile(SNEAKOUT_TEST_DATA "/items/closeup_room.json", &error)) << error;
+    RunFrames(1);  // the game manager starts play
+  }
+
+  template <class T>
+  T* Item(const std::string& name) {
+    platform::GameObject* o = engine().FindByPath(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  ListenMessage* Part(const std::string& path) { return Item<ListenMessage>(path); }
+  bool Outlined(const std::string& path) { return Item<platform::Outline>(path)->enabled(); }
+  // What the player sends on a tap (and the interaction button, without "Claim").
+  static void Tap(ListenMessage* part) { part->SendMessage({"Click", part->name(), part->gameObject()->tag(), "Claim"}); }
+  static void Press(ListenMessage* part) { part->SendMessage({"Click", part->name(), part->gameObject()->tag()}); }
+  GameStateOf GameStateNow() { return GameManager::Instance()->_GameState; }
+};
+
+void ExpectNear(const Vec3& actual, const Vec3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
+}
+
+}  // namespace
+
+TEST_F(ItemCoreTest, AClickOnAPartReachesItsObjectOnlyWhileTheObjectIsEnabled) {
+  auto* knife = Item<TestClaimItem>("Knife");
+  ListenMessage* part = Part("Knife/Mesh");
+  {
+    platform::log::Capture log;
+    Tap(part);
+    ASSERT_EQ(knife->heard.size(), 1u);
+    EXPECT_EQ(knife->heard[0], (TextList{"Click", "Mesh", "Untagged", "Claim"}));
+    // The guidance does not exist yet: its step is skipped and says so.
+    EXPECT_TRUE(log.Contains("DirectionSystem.OnInteractObjectMethod Knife"));
+  }
+  // The knife claimed itself: into the bag, and back to its pool at the next task-queue run.
+  EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Knife}));
+  EXPECT_TRUE(knife->gameObject()->activeSelf());
+  RunFrames(1);
+  EXPECT_FALSE(knife->gameObject()->activeSelf());
+  Tap(part);  // a pooled object hears no clicks
+  EXPECT_EQ(knife->heard.size(), 1u);
+
+  // Parts are told apart by element 1; an object enabled again hears each click once.
+  auto* cabinet = Item<TestCabinet>("Cabinet");
+  cabinet->gameObject()->SetActive(false);
+  Tap(Part("Cabinet/DoorRight"));
+  cabinet->gameObject()->SetActive(true);
+  Press(Part("Cabinet/DoorRight"));
+  Tap(Part("Cabinet/DoorLeft"));
+  ASSERT_EQ(cabinet->heard.size(), 2u);
+  EXPECT_EQ(cabinet->heard[0], (TextList{"Click", "DoorRight", "Untagged"}));
+  EXPECT_EQ(cabinet->heard[1][1], "DoorLeft");
+
+  // The auto-walk's door click skips the guidance step.
+  platform::log::Capture log;
+  cabinet->OnListenParamsMessage({"Click", "DoorLeft", "Untagged", "Claim"});
+  EXPECT_EQ(cabinet->heard.size(), 3u);
+  EXPECT_FALSE(log.Contains("DirectionSystem"));
+}
+
+TEST_F(ItemCoreTest, OutlineIsRefusedForAPartItsOwnerReportsUsing) {
+  auto* cabinet = Item<TestCabinet>("Cabinet");
+  cabinet->openParts = {"DoorLeft"};
+  Part("Cabinet/DoorLeft")->SendMessage({"Outline", "Enable"});
+  Part("Cabinet/DoorRight")->SendMessage({"Outline", "Enable"});
+  EXPECT_FALSE(Outlined("Cabinet/DoorLeft"));  // the open drawer stays plain
+  EXPECT_TRUE(Outlined("Cabinet/DoorRight"));
+
+  // An object with one state answers the same for every part.
+  auto* lighter = Item<TestViewItem>("Lighter");
+  lighter->_State = State::Using;
+  Part("Lighter/Mesh")->SendMessage({"Outline", "Enable"});
+  EXPECT_FALSE(Outlined("Lighter/Mesh"));
+  lighter->_State = State::None;
+  Part("Lighter/Mesh")->SendMessage({"Outline", "Enable"});
+  EXPECT_TRUE(Outlined("Lighter/Mesh"));
+
+  // The guidance's highlight switches every part, whatever the parts' states.
+  cabinet->Outline(true);
+  EXPECT_TRUE(Outlined("Cabinet/DoorLeft"));
+  cabinet->Outline(false);
+  EXPECT_FALSE(Outlined("Cabinet/DoorLeft"));
+  EXPECT_FALSE(Outlined("Cabinet/DoorRight"));
+
+  // Opening a close-up view: once the state is announced (a frame later), every object drops its
+  // outline.
+  cabinet->Outline(true);
+  Tap(Part("Lighter/Mesh"));
+  EXPECT_TRUE(Outlined("Cabinet/DoorRight"));
+  RunFrames(1);
+  EXPECT_FALSE(Outlined("Cabinet/DoorRight"));
+  EXPECT_FALSE(Outlined("Lighter/Mesh"));
+}
+
+TEST_F(ItemCoreTest, AnObjectEnabledAgainIsCreatedOnceAndStartsIdle) {
+  auto* lighter = Item<TestViewItem>("Lighter");
+  auto* cola = Item<NoneObject>("Cola");
+  EXPECT_EQ(lighter->_Interactive, ItemCore::Interactive::Dynamic);
+  EXPECT_EQ(Item<TestCabinet>("Cabinet")->_Interactive, ItemCore::Interactive::Static);
+  EXPECT_EQ(cola->_ObjectID, PoolName::Cocacola);  // a kind from the scene survives creation
+
+  const size_t replays = InGameEvent::OnGameReplay.Count();
+  const size_t states = InGameEvent::OnGameState.Count();
+  for (int round = 0; round < 2; ++round) {
+    for (ItemCore* item : std::vector<ItemCore*>{lighter, cola}) {
+      item->_State = State::Using;
+      item->transform()->SetPosition(Vec3(9, 9, 9));
+      item->gameObject()->SetActive(false);
+      item->gameObject()->SetActive(true);
+      EXPECT_TRUE(item->_IsCreated);
+      EXPECT_EQ(item->_State, State::None) << item->name();
+    }
+  }
+  // Creation ran once: the initial pose is still the one the scene gave.
+  EXPECT_EQ(lighter->creations, 1);
+  ExpectNear(lighter->_initalizedPosition, Vec3(3, 1, 5));
+  // Every disable took back what the enable subscribed.
+  EXPECT_EQ(InGameEvent::OnGameReplay.Count(), replays);
+  EXPECT_EQ(InGameEvent::OnGameState.Count(), states);
+}
+
+TEST_F(ItemCoreTest, TheCloseUpViewHoldsTheObjectAtTheAnchorAndItsSubscriptionsOutliveItsReturnToThePool) {
+  auto* lighter = Item<TestViewItem>("Lighter");
+  ListenMessage* part = Part("Lighter/Mesh");
+  auto* collider = Item<platform::BoxCollider>("Lighter/Mesh");
+  const Vec3 home = lighter->transform()->position();
+  const platform::Quat homeTurn = lighter->transform()->rotation();
+  const size_t buttons = InGameEvent::OnSceneButton.Count();
+  const size_t looks = InGameEvent::OnJoyStickRotationed.Count();
+
+  Press(part);  // the interaction button: this object answers taps only
+  EXPECT_EQ(lighter->_State, State::None);
+  Tap(part);
+  EXPECT_EQ(lighter->_State, State::Using);
+  EXPECT_EQ(lighter->_JustLooksState, "Claim");
+  EXPECT_EQ(GameStateNow(), GameStateOf::JustLooks);
+  EXPECT_FALSE(collider->enabled());
+  Tap(part);  // already viewed: not opened again
+  EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons + 1);
+  EXPECT_EQ(InGameEvent::OnJoyStickRotationed.Count(), looks + 1);
+
+  // Held 1.5 in front of the anchor, which sits 2 in front of the camera and turns with it.
+  RunFrames(1);
+  ExpectNear(lighter->transform()->position(), Vec3(0, 4, 3.5f));
+  engine().Find("Main Camera")->transform()->SetEulerAngles(Vec3(0, 90, 0));
+  RunFrames(1);
+  ExpectNear(lighter->transform()->position(), Vec3(3.5f, 4, 0));
+
+  // The look drag turns it about the vertical; a drag shorter than 0.1 does not.
+  const float yaw = lighter->transform()->eulerAngles().y;
+  InGameEvent::OnJoyStickRotationedMethod({10, 3});
+  EXPECT_NEAR(platform::DeltaAngle(yaw, lighter->transform()->eulerAngles().y), -5, 1e-3f);
+  InGameEvent::OnJoyStickRotationedMethod({0.06f, 0.06f});
+  EXPECT_NEAR(platform::DeltaAngle(yaw, lighter->transform()->eulerAngles().y), -5, 1e-3f);
+  InGameEvent::OnSceneButtonMethod("Reset");
+  RunSeconds(0.25);
+  EXPECT_LT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 0.1f);
+
+  // Claimed from the view: into the bag and the pool; the view is still open and still listens.
+  lighter->JustLooksOnClaimButton();
+  RunFrames(1);
+  EXPECT_FALSE(lighter->gameObject()->activeSelf());
+  EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Lighter}));
+  EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons + 1);
+  InGameEvent::OnJoyStickRotationedMethod({10, 0});
+  EXPECT_GT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 4.9f);
+
+  // "Exit" ends the view: idle, deaf to scene buttons and drags, collider back, and home it goes,
+  // first to its place and then to its turn, 0.2 s each.
+  InGameEvent::OnSceneButtonMethod("Exit");
+  EXPECT_EQ(lighter->_State, State::None);
+  EXPECT_FALSE(lighter->IsJustLooksSubscribed());
+  EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons);
+  EXPECT_EQ(InGameEvent::OnJoyStickRotationed.Count(), looks);
+  EXPECT_TRUE(collider->enabled());
+  RunSeconds(0.21);
+  ExpectNear(lighter->transform()->position(), home);
+  RunSeconds(0.21);
+  EXPECT_LT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 0.1f);
+  InGameEvent::OnJoyStickRotationedMethod({10, 0});
+  InGameEvent::OnSceneButtonMethod("Reset");
+  RunSeconds(0.25);
+  EXPECT_LT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 0.1f);
+}
+
+TEST_F(ItemCoreTest, AViewedObjectThatIsDestroyedStopsListening) {
+  const size_t buttons = InGameEvent::OnSceneButton.Count();
+  Tap(Part("Lighter/Mesh"));
+  ASSERT_EQ(InGameEvent::OnSceneButton.Count(), buttons + 1);
+  engine().Destroy(engine().Find("Lighter"));
+  EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons);
+  InGameEvent::OnSceneButtonMethod("Exit");
+}
+
+TEST_F(ItemCoreTest, ThePlaceholderHidesItselfWhenTheWineIsUsedOnIt) {
+  auto* cola = Item<NoneObject>("Cola");
+  cola->OnUse(PoolName::Battery);
+  RunFrames(1);
+  EXPECT_TRUE(cola->gameObject()->activeSelf());
+  cola->OnUse(PoolName::Wine);
+  RunFrames(1);
+  EXPECT_FALSE(cola->gameObject()->activeSelf());
+}
+
+TEST_F(ItemCoreTest, TheAnchorShowsTheWeaponForTheEventAndTheSprayForOneRealSecond) {
+  CenterHandle* center = CenterHandle::Instance();
+  platform::Transform* weapon = center->GetObject("WEAPON");
+  platform::Transform* spray = center->GetObject("SPRAY");
+  ASSERT_TRUE(weapon && spray);
+  EXPECT_EQ(center->GetObject("weapon"), nullptr);
+
+  GameEvent::OnSendMessageMethod("Event", {"Ball Shoot"});
+  RunFrames(1);
+  EXPECT_TRUE(weapon->gameObject()->activeSelf());
+  GameEvent::OnSendMessageMethod("NPC", {"Default Game"});  // another channel: ignored
+  RunFrames(1);
+  EXPECT_TRUE(weapon->gameObject()->activeSelf());
+  GameEvent::OnSendMessageMethod("Event", {"Default Game"});
+  RunFrames(1);
+  EXPECT_FALSE(weapon->gameObject()->activeSelf());
+
+  // The spray's second is real time: it ends even while the game stands still.
+  platform::log::Capture log;
+  engine().time().timeScale = 0;
+  GameEvent::OnSendMessageMethod("PLAYER", {"Gas Injection"});
+  EXPECT_TRUE(log.Contains("Show spray"));
+  RunFrames(1);
+  EXPECT_TRUE(spray->gameObject()->activeSelf());
+  RunFrames(50);
+  EXPECT_TRUE(spray->gameObject()->activeSelf());
+  RunFrames(12);
+  EXPECT_FALSE(spray->gameObject()->activeSelf());
+
+  // Turned like the camera; the offset is added to its Euler angles.
+  engine().Find("Main Camera")->transform()->SetEulerAngles(Vec3(0, 350, 0));
+  EXPECT_LT(platform::QuatAngle(center->GetRotation(Vec3(0, 20, 0)), platform::QuatFromEuler(Vec3(0, 10, 0))),
+            0.01f);
+}
