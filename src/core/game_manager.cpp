@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/music_manager.h"
 #include "core/event_bus.h"
 #include "core/helpers.h"
 #include "core/manager.h"
 #include "core/static_variable.h"
+#include "persistence/firebase_runtime_data.h"
+#include "persistence/game_runtime_data.h"
+#include "persistence/game_save_restore.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
 #include "platform/engine.h"
@@ -15,31 +19,31 @@
 namespace sneakout {
 namespace {
 
-// Calls into parts of the game that have no owner in this build yet (progress save, missions, HUD,
-// popups, music, analytics): each is the one place its call goes, and until then it says at debug
-// level what it skipped and does nothing else.
+// Calls into parts of the game that have no owner in this build yet (missions, HUD, popups,
+// analytics): each is the one place its call goes, and until then it says at debug level what it
+// skipped and does nothing else.
 void Skipped(const std::string& what) {
   platform::log::Debug("[GameManager] skipped, no owner yet: " + what);
 }
 
 bool IsGameEventOfRuntimeData() {
-  Skipped("GameRuntimeData.IsGameEvent read as false");
-  return false;
+  GameRuntimeData* data = GameRuntimeData::Instance();
+  return data && data->IsGameEvent;
 }
 void SetIsGameEvent(bool value) {
-  Skipped(std::string("GameRuntimeData.IsGameEvent = ") + (value ? "true" : "false"));
+  if (GameRuntimeData* data = GameRuntimeData::Instance()) data->IsGameEvent = value;
 }
 void SetNumberOfBallShoot(int value) {
-  Skipped("GameRuntimeData.NumberOfBallShoot = " + std::to_string(value));
+  if (GameRuntimeData* data = GameRuntimeData::Instance()) data->NumberOfBallShoot = value;
 }
 void SetSavedGameMode(const std::string& mode) {
-  Skipped("GameRuntimeData.GameMode = " + mode);
+  if (GameRuntimeData* data = GameRuntimeData::Instance()) data->SetGameMode(mode);
 }
-void RestoreSavedObjects() {
-  Skipped("DirectionSystem.CreateFromGameSave");
-}
+void RestoreSavedObjects() { GameSaveRestore::CreateFromGameSave(); }
 void PlayMusic(const char* music) {
-  Skipped(std::string("MusicManager.PlaySound ") + music);
+  MusicManager* manager = MusicManager::Instance();
+  const auto id = platform::EnumFromString<Music>(music);
+  if (manager && id) manager->PlaySound(*id, manager->_musicBaseVolume);
 }
 void BuildHud() {
   Skipped("GameUICanvas.CreateGameUICanvas");
@@ -54,10 +58,12 @@ void LogAnalyticsEvent(const std::string& name) {
   Skipped("FirebaseManager.LogEvent " + name);
 }
 void ReportLoss(const std::string& play_time) {
-  Skipped("FirebaseRuntimeData.numberLose and the lose_level / first_lose reports, play_time " + play_time);
+  if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberLose;
+  Skipped("FirebaseManager lose_level / first_lose reports, play_time " + play_time);
 }
 void ReportWin(const std::string& play_time) {
-  Skipped("FirebaseRuntimeData.numberWin and the win_level report, play_time " + play_time);
+  if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberWin;
+  Skipped("FirebaseManager win_level report, play_time " + play_time);
 }
 void OpenPopup(const char* popup) {
   Skipped(std::string("PopupUICanvas.Popup ") + popup);

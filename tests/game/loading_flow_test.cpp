@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/music_manager.h"
 #include "core/game_manager.h"
 #include "core/loading_canvas.h"
 #include "core/manager.h"
 #include "game_fixture.h"
+#include "persistence/game_runtime_data.h"
 #include "persistence/record_json.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -188,4 +190,26 @@ TEST_F(LoadingFlow, WithoutAProgressImageTheFillCompletesAtOnce) {
   Manager::Instance()->ShowLoading();
   EXPECT_FALSE(Manager::Instance()->IsLoading);
   EXPECT_TRUE(log.Contains("progress Image component is not assigned!"));
+}
+
+// A replay or a return from a mini game sets IsGameEvent; the next Ingame load resumes the run at once
+// (no home screen), with the main music, and clears the flag so a later load shows the home screen.
+TEST_F(LoadingFlow, AResumedRunEntersInGameWithMusicAndClearsTheFlag) {
+  RunFromLoadingScene(3.0);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  ASSERT_EQ(GameManager::Instance()->_GameState, State::InGame);  // first start ever
+  GameRuntimeData* data = GameRuntimeData::Instance();
+  ASSERT_NE(data, nullptr);
+  MusicManager* music = MusicManager::Instance();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->audioSource);
+
+  data->IsGameEvent = true;
+  music->audioSource->Stop();
+  engine().LoadScene(1);
+  RunSeconds(0.5);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_EQ(GameManager::Instance()->_GameState, State::InGame);
+  EXPECT_FALSE(data->IsGameEvent);
+  EXPECT_TRUE(music->audioSource->isPlaying());
 }
