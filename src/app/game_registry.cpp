@@ -5,8 +5,7 @@
 #include "items/core/item_core_types.h"
 #include "persistence/persistence_types.h"
 #include "platform/platform_types.h"
-#include "platform/registry.h"
-#include "player/center_handle.h"
+#include "player/player_types.h"
 #include "pools/pool_types.h"
 
 namespace sneakout {
@@ -18,8 +17,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterItemCoreTypes(registry);
   RegisterPoolTypes(registry);
   RegisterAudioGameTypes(registry);
-  // The close-up view places objects at the centre anchor; the player's own types come with the player.
-  registry.Add<CenterHandle>("CenterHandle");
+  RegisterPlayerTypes(registry);
 }
 
 }  // namespace sneakout

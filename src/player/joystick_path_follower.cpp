@@ -1,0 +1,77 @@
+#include "player/joystick_path_follower.h"
+
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "player/joystick.h"
+#include "player/player_handle.h"
+
+namespace sneakout {
+namespace {
+
+constexpr float kReachedPoint = 0.5f;
+constexpr float kReachedTarget = 2.5f;
+
+}  // namespace
+
+// No mission system, guidance or way line in this build yet: the auto-walk never starts.
+bool JoystickPathFollower::MissionAuto() const {
+  return false;
+}
+void JoystickPathFollower::SetMissionAutoOff() {}
+platform::Transform* JoystickPathFollower::TargetResponse() const {
+  return nullptr;
+}
+std::vector<platform::Vec3> JoystickPathFollower::PathPoints() const {
+  return {};
+}
+
+void JoystickPathFollower::Steer(platform::Vec2 direction) {
+  if (Joystick* stick = joystick.Get()) stick->SetJoystickInput(direction);
+}
+
+void JoystickPathFollower::Update() {
+  GameManager* gm = GameManager::Instance();
+  platform::Transform* player_body = gm ? gm->_PlayerTransform.Get() : nullptr;
+  if (!player_body) return;
+  PlayerHandle* player = player_body->gameObject()->GetComponent<PlayerHandle>();
+
+  const bool auto_walk = MissionAuto();
+  if (auto_walk != stateMissionAuto) {
+    currentWaypointIndex = 0;
+    stateMissionAuto = auto_walk;
+    if (auto_walk) {
+      if (player) player->OnMissionView(TargetResponse());
+    } else {
+      Steer({0, 0});
+      // A parent holding the player keeps the camera on himself.
+      if (player && gm->DeadBy.empty()) player->OnMissionView(nullptr);
+    }
+  }
+  if (!auto_walk) return;
+
+  const std::vector<platform::Vec3> points = PathPoints();
+  if (currentWaypointIndex >= static_cast<int>(points.size())) {
+    SetMissionAutoOff();
+    Steer({0, 0});
+    return;
+  }
+  const platform::Vec3 point = points[static_cast<size_t>(currentWaypointIndex)];
+  const platform::Vec3 here = player_body->position();
+  if (std::fabs(_offset) < 0.1f) _offset = here.y - point.y;
+  if (glm::distance(here, point + platform::Vec3(0, _offset, 0)) < kReachedPoint) {
+    ++currentWaypointIndex;
+    return;
+  }
+  if (platform::Transform* target = TargetResponse();
+      target && glm::distance(here, target->position()) < kReachedTarget) {
+    currentWaypointIndex = static_cast<int>(points.size());
+    return;
+  }
+  const platform::Vec3 towards = point - here;
+  if (glm::length(towards) < 1e-5f) return;
+  const platform::Vec3 local = player_body->InverseTransformDirection(glm::normalize(towards));
+  Steer({local.x, local.z});
+}
+
+}  // namespace sneakout

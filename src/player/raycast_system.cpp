@@ -1,0 +1,109 @@
+#include "player/raycast_system.h"
+
+#include "core/event_bus.h"
+#include "persistence/runtime_storage_data.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "player/player_physics.h"
+
+namespace sneakout {
+namespace {
+
+// `PopupUICanvas.IsPopup`: the popup layer has no owner in this build yet, so no popup ever shows.
+bool IsPopupShowing() {
+  return false;
+}
+
+platform::InputSystem& Input() {
+  return platform::Current().System<platform::InputSystem>();
+}
+
+}  // namespace
+
+bool RaycastSystem::IsClickingUI() const {
+  if (!Input().GetMouseButtonDown(0)) return false;
+  const platform::EventSystem* events = platform::EventSystem::current();
+  return events && events->currentSelectedGameObject();
+}
+
+bool RaycastSystem::ScreenRay(platform::RaycastHit& hit, platform::Vec2 screenPoint, int passThrough) const {
+  const platform::Camera* camera = platform::Camera::main();
+  if (!camera) return false;
+  const platform::Ray ray = camera->ScreenPointToRay(screenPoint);
+  return platform::physics::Raycast(ray, hit, PlayerPhysics::ScreenRayLength,
+                                    ~static_cast<uint32_t>(passThrough), platform::QueryTriggers::Ignore);
+}
+
+bool RaycastSystem::PerformRaycast(platform::RaycastHit& hit, platform::Vec2 screenPoint) {
+  hit = {};
+  if (IsClickingUI()) return false;
+  return ScreenRay(hit, screenPoint, OutlineLayer);
+}
+
+bool RaycastSystem::CenterRaycast(platform::RaycastHit& hit, platform::Vec2 screenPoint) {
+  hit = {};
+  if (IsClickingUI()) return false;
+  return ScreenRay(hit, screenPoint, IngoreLayer);
+}
+
+void RaycastSystem::Update() {
+  if (IsClickingUI() || IsPopupShowing()) return;
+  // No part of the game pauses the storage status today; the routing is kept for the day one does.
+  if (RuntimeStorageData::_StatusGame == RuntimeStorageData::StatusGame::Pause)
+    RoutePauseState();
+  else
+    RouteTouches();
+}
+
+void RaycastSystem::RoutePauseState() {
+  const platform::InputSystem& input = Input();
+  const platform::Vec2 pointer = input.mousePosition();
+  if (input.GetMouseButtonDown(0)) {
+    state = RaycastState::Running;
+    platform::RaycastHit hit;
+    if (ScreenRay(hit, pointer, IngoreLayer) && hit.collider)
+      GameEvent::OnTouchBeganPauseStateMethod(hit.collider->transform());
+  } else if (input.GetMouseButton(0) && state == RaycastState::Running) {
+    GameEvent::OnTouchMovePauseStateMethod(pointer);
+  } else if (input.GetMouseButtonUp(0) && state == RaycastState::Running) {
+    state = RaycastState::None;
+    GameEvent::OnTouchEndPauseStateMethod(pointer);
+  }
+}
+
+void RaycastSystem::RouteTouches() {
+  const platform::InputSystem& input = Input();
+  if (input.touchCount() == 0) {
+    // A touch that vanished without an end (cancelled, or lifted while a popup showed) ends here.
+    if (state == RaycastState::Running) {
+      state = RaycastState::None;
+      GameEvent::OnTouchEndedMethod({0, 0});
+    }
+    return;
+  }
+  const platform::Touch touch = input.GetTouch(0);
+  switch (touch.phase) {
+    case platform::TouchPhase::Began: {
+      state = RaycastState::Running;
+      GameEvent::OnTouchBeganMethod(input.mousePosition());
+      platform::RaycastHit hit;
+      if (ScreenRay(hit, touch.position, IngoreLayer)) GameEvent::OnTouchBeganMethod(hit);
+      break;
+    }
+    case platform::TouchPhase::Ended:
+      if (state == RaycastState::Running) {
+        state = RaycastState::None;
+        GameEvent::OnTouchEndedMethod(touch.position);
+      }
+      break;
+    case platform::TouchPhase::Moved:
+    case platform::TouchPhase::Stationary:
+      if (state == RaycastState::Running) GameEvent::OnTouchDragMethod(touch.position);
+      break;
+    case platform::TouchPhase::Canceled:
+      break;
+  }
+}
+
+}  // namespace sneakout

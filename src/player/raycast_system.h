@@ -1,0 +1,57 @@
+#pragma once
+// Touches on the world. Every frame the first touch is turned into the bus's touch events (began with
+// the point and with what lies under it, drag, ended), and screen points are turned into rays into the
+// house for whoever asks: the player's taps and interaction button, and the focus check.
+//
+// The rays take solid colliders only: room, view, stair and door volumes never stand between the
+// player and what he points at.
+//
+// Only the touch list is read, as on a phone: a host whose pointer is a mouse feeds its presses in as
+// a touch for taps on the world to work.
+
+#include <span>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "core/mono_singleton.h"
+
+namespace sneakout {
+
+class RaycastSystem : public MonoSingleton<RaycastSystem> {
+ public:
+  enum class RaycastState { None = 0, Running = 1 };
+  friend std::span<const platform::EnumEntry<RaycastState>> EnumTable(RaycastState) {
+    static constexpr platform::EnumEntry<RaycastState> kTable[] = {{RaycastState::None, "None"},
+                                                                   {RaycastState::Running, "Running"}};
+    return kTable;
+  }
+
+  RaycastState state = RaycastState::None;  // Running while a touch is in progress
+  int IngoreLayer = 0;   // layer mask: layers that touch rays pass through
+  int OutlineLayer = 0;  // layer mask: layers that interaction rays pass through
+
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("IngoreLayer", &RaycastSystem::IngoreLayer);
+    f.Field("OutlineLayer", &RaycastSystem::OutlineLayer);
+  }
+
+  // The interaction ray through a screen point: from the main camera, 1000 long, through the layers
+  // of OutlineLayer. False, with an empty hit, while a press lands on the UI.
+  bool PerformRaycast(platform::RaycastHit& hit, platform::Vec2 screenPoint);
+  // The same through the layers of IngoreLayer instead.
+  bool CenterRaycast(platform::RaycastHit& hit, platform::Vec2 screenPoint);
+  // The primary pointer went down this frame on a UI element that took the selection.
+  bool IsClickingUI() const;
+
+  void Update() override;
+
+ private:
+  bool ScreenRay(platform::RaycastHit& hit, platform::Vec2 screenPoint, int passThrough) const;
+  void RouteTouches();
+  void RoutePauseState();
+};
+
+}  // namespace sneakout
