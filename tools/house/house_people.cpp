@@ -31,8 +31,10 @@ void BuildPeople(Builder& b) {
   Node& player = b.root().Child("Player");
   player.At({0, 4.05f, 26}).Yaw(150).Scale({4.05f, 4.05f, 4.05f});
   player.Add("Rigidbody", Json{{"mass", 1}, {"useGravity", true}, {"constraints", "FreezeRotation"}});
-  player.Add("CapsuleCollider", Json{{"center", V({0, -0.375f, 0})}, {"radius", 0.2f}, {"height", 1.25f}});
-  player.Add("BoxCollider", Json{{"center", V({0, 0, 0})}, {"size", V({0.4f, 0.5f, 0.4f})}});
+  // No friction: the body is pressed to the floor every step, and friction would eat the walk speed.
+  player.Add("CapsuleCollider",
+             Json{{"center", V({0, -0.375f, 0})}, {"radius", 0.2f}, {"height", 1.25f}, {"friction", 0}});
+  player.Add("BoxCollider", Json{{"center", V({0, 0, 0})}, {"size", V({0.4f, 0.5f, 0.4f})}, {"friction", 0}});
   player.Add("AudioSource", Json{{"loop", true}, {"volume", 0.25f}});
   player.Add("Animator");
   Node& camera = player.Child("Main Camera");
@@ -42,11 +44,13 @@ void BuildPeople(Builder& b) {
                             {"farClipPlane", 400},
                             {"cullingMask", kPlayerCullingMask}});
   camera.Add("AudioListener");
-  Node& anchor = camera.Child("Center Anchor");
-  anchor.At({0, 0, 2 / 4.05f});
-  b.Piece(anchor, "WEAPON", {0.12f, -0.1f, 0}, {0.05f, 0.05f, 0.2f}, Builder::Mat("Weapon", "#303840"), 0)
+  // The anchor places itself in front of the camera every frame; it stands outside the scaled body so
+  // what it holds keeps its own size.
+  Node& anchor = b.root().Child("Center Anchor");
+  anchor.At(player.WorldPosition() + Vec3(0, 0, 2));
+  b.Piece(anchor, "WEAPON", {0.5f, -0.4f, 0}, {0.2f, 0.2f, 0.8f}, Builder::Mat("Weapon", "#303840"), 0)
       .Inactive();
-  b.Piece(anchor, "SPRAY", {0.1f, -0.1f, 0}, {0.05f, 0.1f, 0.05f}, Builder::Mat("Gas Spray", "#D03030"), 0,
+  b.Piece(anchor, "SPRAY", {0.4f, -0.4f, 0}, {0.2f, 0.4f, 0.2f}, Builder::Mat("Gas Spray", "#D03030"), 0,
           "Cylinder")
       .Inactive();
   Node& voice = player.Child("Voice");
