@@ -1,13 +1,16 @@
 #include "world/local_report.h"
 
 #include "platform/physics.h"
+#include "world/enviroment_system.h"
 
 namespace sneakout {
 namespace {
 
-// The room system (`EnviromentSystem.InRoom`) takes this report once a build has one; until then the
-// report stops here. It is the one place the call goes.
-void InRoom(Room /*roomId*/) {}
+// The one place the report goes. A scene without a room system (a test room, a tool) has nobody to
+// tell, and a room system made up on the spot would know no rooms: the report stops here then.
+void InRoom(Room roomId) {
+  if (EnviromentSystem* rooms = EnviromentSystem::Existing()) rooms->InRoom(roomId);
+}
 
 }  // namespace
 

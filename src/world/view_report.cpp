@@ -1,13 +1,16 @@
 #include "world/view_report.h"
 
 #include "platform/physics.h"
+#include "world/enviroment_system.h"
 
 namespace sneakout {
 namespace {
 
-// The room system (`EnviromentSystem.ViewRoom`) takes these reports once a build has one; until then
-// they stop here. It is the one place the call goes.
-void ViewRoom(Room /*roomId*/, bool /*isEnter*/) {}
+// The one place the reports go; as with the room volumes, a scene without a room system has nobody to
+// tell.
+void ViewRoom(Room roomId, bool isEnter) {
+  if (EnviromentSystem* rooms = EnviromentSystem::Existing()) rooms->ViewRoom(roomId, isEnter);
+}
 
 }  // namespace
 

@@ -1,0 +1,69 @@
+#include "items/furniture/medicine_cabinet_object.h"
+
+#include <cmath>
+
+#include "items/core/item_messages.h"
+#include "items/furniture/cabinet_lock.h"
+#include "items/furniture/furniture_moves.h"
+#include "platform/log.h"
+
+namespace sneakout {
+namespace {
+
+constexpr float kTurnSeconds = 0.5f;
+constexpr float kSoundVolume = 0.5f;
+constexpr float kLeftOpenYaw = 90;
+constexpr float kRightOpenYaw = -90;
+// Angles read back from a rotation are never exactly 0: a wing within this of it is shut.
+constexpr float kShutTolerance = 0.5f;
+
+}  // namespace
+
+void MedicineCabinetObject::OnCreate() {
+  DynamicItemCore::OnCreate();
+  _ObjectID = PoolName::MedicineCabinet;
+  _Mechanism = Mechanism::None;
+  for (platform::Transform* wing : {_rotationLeft.Get(), _rotationRight.Get()})
+    if (wing) wing->SetLocalRotation(platform::QuatIdentity());
+}
+
+void MedicineCabinetObject::OnInitialized() {
+  DynamicItemCore::OnInitialized();
+  _State = State::None;
+}
+
+bool MedicineCabinetObject::IsHeldShut() const {
+  const platform::GameObject* padlock = _require.Get();
+  if (!padlock) return false;
+  for (const auto& component : padlock->components())
+    if (const auto* lock = dynamic_cast<const ICabinetLock*>(component.get()); lock && component->IsAlive())
+      return lock->IsLocked();
+  // The padlock's object is there but nothing on it answers for the lock: it holds nothing shut.
+  platform::log::Debug("[MedicineCabinetObject] skipped, no owner yet: PadlockObject._isLock of " +
+                       padlock->name());
+  return false;
+}
+
+void MedicineCabinetObject::OnListenMessage(const TextList& msg) {
+  if (furniture::IsJustLooks() || msg.empty()) return;
+  CountItemClick("medicine_cabinet");
+  if (IsHeldShut() || msg.size() <= ItemMessage::PartName) return;
+  const std::string& part = msg[ItemMessage::PartName];
+  if (part == "_rotationLeft")
+    Swing(_rotationLeft.Get(), kLeftOpenYaw);
+  else if (part == "_rotationRight")
+    Swing(_rotationRight.Get(), kRightOpenYaw);
+}
+
+void MedicineCabinetObject::Swing(platform::Transform* wing, float openYaw) {
+  if (!wing) return;
+  if (std::abs(furniture::SignedYaw(wing)) > kShutTolerance) {
+    furniture::PlayAt(Sound::CloseDoor, transform(), kSoundVolume);
+    furniture::TurnYaw(wing, 0, kTurnSeconds);
+  } else {
+    furniture::PlayAt(Sound::OpenDoor, transform(), kSoundVolume);
+    furniture::TurnYaw(wing, openYaw, kTurnSeconds);
+  }
+}
+
+}  // namespace sneakout
