@@ -93,8 +93,8 @@ const Planned kGameComponents[] = {
 
   // --- Kitchen -----------------------------------------------------------------------------------------
   {"Props/Kitchen/Fridge", "FridgeObject", R"({"_DoorInfos": [
-      {"_State": "None", "_DoorTarget": "./Props/Kitchen/Fridge/Top Door/Panel", "_DoorRotation": "./Props/Kitchen/Fridge/Top Door"},
-      {"_State": "None", "_DoorTarget": "./Props/Kitchen/Fridge/Bottom Door/Panel", "_DoorRotation": "./Props/Kitchen/Fridge/Bottom Door"}]})"},
+      {"_State": "None", "_DoorTarget": "./Props/Kitchen/Fridge/Top Door/Top Door Panel", "_DoorRotation": "./Props/Kitchen/Fridge/Top Door"},
+      {"_State": "None", "_DoorTarget": "./Props/Kitchen/Fridge/Bottom Door/Bottom Door Panel", "_DoorRotation": "./Props/Kitchen/Fridge/Bottom Door"}]})"},
   {"Props/Kitchen/Fridge/Wine", "WineObject", "{}"},
   {"Props/Kitchen/Oven", "ElectricOvenObject", "{}"},
   {"Props/Kitchen/Kitchen Drawers/Position", "InteractObject", R"({"_ObjectID": "Cabinet", "openSound": "OpenCabinet",

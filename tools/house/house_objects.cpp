@@ -266,8 +266,9 @@ void Kitchen(Builder& b) {
   for (const auto& d : doors) {
     Node& hinge = fridge.Child(d.name);
     hinge.At({1.75f, d.y, 1.5f});
-    Node& panel = b.Piece(hinge, "Panel", {-1.75f, d.h / 2 + 0.05f, 0.06f}, {3.45f, d.h, 0.12f},
-                          M("Fridge Door", "#E8F0F8"), kSolid);
+    // The fridge tells its doors apart by the clicked part's name, so each panel has its own.
+    Node& panel = b.Piece(hinge, std::string(d.name) + " Panel", {-1.75f, d.h / 2 + 0.05f, 0.06f},
+                          {3.45f, d.h, 0.12f}, M("Fridge Door", "#E8F0F8"), kSolid);
     b.Clickable(panel, fridge);
   }
   b.Item(fridge, "Wine", {0.6f, 5.5f, 0.3f}, {0.45f, 0.55f, 0.45f}, "#30602A", "Cylinder");
