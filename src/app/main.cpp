@@ -14,7 +14,12 @@
 #include "platform/storage.h"
 
 #if SNEAKOUT_HAS_DESKTOP
+#include "core/game_manager.h"
 #include "host/desktop/desktop_host.h"
+#include "player/fixed_touch_field.h"
+#include "player/joystick.h"
+#include "pools/pool_name.h"
+#include "world/enviroment_system.h"
 #endif
 
 namespace {
@@ -182,6 +187,30 @@ int main(int argc, char** argv) {
   d.screenshot = o.screenshot;
   if (!o.screenshot.empty()) d.fixed_step = true;
   d.prepare = [](platform::Engine& engine) { sneakout::RegisterAllTypes(engine.registry()); };
+  // The keyboard and gamepad steer the HUD's stick and look pad as a finger would.
+  using StickHandle = platform::Handle<sneakout::Joystick>;
+  using PadHandle = platform::Handle<sneakout::FixedTouchField>;
+  d.controls = [stick = StickHandle(), pad = PadHandle()](platform::Engine& engine,
+                                                          const sneakout::DesktopControls& c) mutable {
+    if (!stick) stick = engine.FindObjectOfType<sneakout::Joystick>();
+    if (!pad) pad = engine.FindObjectOfType<sneakout::FixedTouchField>();
+    if (c.steer && stick) stick->SetJoystickInput(c.move);
+    if ((c.look.x != 0 || c.look.y != 0) && pad) pad->AddDrag(c.look);
+  };
+  d.overlay_facts = [](platform::Engine& engine) {
+    std::vector<std::pair<std::string, std::string>> facts;
+    if (auto* gm = sneakout::GameManager::Instance()) {
+      facts.emplace_back("state", std::string(platform::EnumToString(gm->_GameState)));
+      const platform::Transform* focus = gm->_ObjectTransform.Get();
+      facts.emplace_back("focus", focus ? focus->gameObject()->name() + " (" +
+                                              std::string(platform::EnumToString(gm->_ObjectId)) + ")"
+                                        : "-");
+      if (!gm->DeadBy.empty()) facts.emplace_back("caught by", gm->DeadBy);
+    }
+    if (auto* rooms = engine.FindObjectOfType<sneakout::EnviromentSystem>())
+      facts.emplace_back("room", std::string(platform::EnumToString(rooms->_Room)));
+    return facts;
+  };
   return sneakout::RunDesktop(d);
 #else
   std::fprintf(stderr,

@@ -1,0 +1,282 @@
+#include "host/desktop/controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace sneakout::desktop {
+
+namespace {
+
+using platform::Key;
+using platform::TouchPhase;
+using platform::Vec2;
+
+// The one table of bindings. A row's keyboard key reaches the game as itself (every key does); its
+// gamepad button reaches the game as that same key, so the game reads one key per action whatever
+// the player holds. Host actions are the host's own and also reach the game as keys.
+struct Binding {
+  const char* action;
+  const char* keyboard;  // as --help shows it
+  const char* gamepad;
+  SDL_GameControllerButton button;
+  Key game_key;
+  HostAction host;
+};
+
+constexpr Binding kBindings[] = {
+    {"Move (the on-screen joystick)", "W A S D, arrows", "left stick, d-pad", SDL_CONTROLLER_BUTTON_INVALID,
+     Key::None, HostAction::None},
+    {"Look (the look pad)", "mouse drag, right button held", "right stick", SDL_CONTROLLER_BUTTON_INVALID,
+     Key::None, HostAction::None},
+    {"Tap a button or an object", "left click", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
+     HostAction::None},
+    {"Interact", "E", "A", SDL_CONTROLLER_BUTTON_A, Key::E, HostAction::None},
+    {"Crouch / stand", "C", "B", SDL_CONTROLLER_BUTTON_B, Key::C, HostAction::None},
+    {"Pause", "Esc", "Start", SDL_CONTROLLER_BUTTON_START, Key::Escape, HostAction::None},
+    {"Map", "M", "Back", SDL_CONTROLLER_BUTTON_BACK, Key::M, HostAction::None},
+    {"Hint", "H", "Y", SDL_CONTROLLER_BUTTON_Y, Key::H, HostAction::None},
+    {"Skip the opening story", "Space", "X", SDL_CONTROLLER_BUTTON_X, Key::Space, HostAction::None},
+    {"Developer overlay", "F3", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F3, HostAction::DeveloperOverlay},
+    {"Full screen", "F11", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F11, HostAction::FullScreen},
+    {"Screenshot (data folder)", "F12", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F12, HostAction::Screenshot},
+};
+
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kStickLookPixelsPerSecond = 900;  // a full right stick turns as a brisk finger drag
+
+std::optional<Key> KeyOf(SDL_Scancode s) {
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (s - SDL_SCANCODE_A));
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+    return static_cast<Key>(static_cast<int>(Key::Alpha1) + (s - SDL_SCANCODE_1));
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (s - SDL_SCANCODE_F1));
+  switch (s) {
+    case SDL_SCANCODE_0:
+      return Key::Alpha0;
+    case SDL_SCANCODE_UP:
+      return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return Key::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RightArrow;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Return;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    default:
+      return std::nullopt;
+  }
+}
+
+float Axis(SDL_GameController* c, SDL_GameControllerAxis axis) {
+  return static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
+}
+
+// The stick's direction with the dead zone cut out and the rest stretched back to 0..1.
+Vec2 Stick(float x, float y) {
+  const Vec2 v(x, y);
+  const float length = glm::length(v);
+  if (length < kStickDeadZone) return Vec2(0, 0);
+  return v / length * std::min(1.0f, (length - kStickDeadZone) / (1 - kStickDeadZone));
+}
+
+}  // namespace
+
+Controls::~Controls() {
+  for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+}
+
+void Controls::SetWindowSize(int points_w, int points_h, int pixels_w, int pixels_h) {
+  scale_x_ = points_w > 0 ? static_cast<float>(pixels_w) / static_cast<float>(points_w) : 1.0f;
+  scale_y_ = points_h > 0 ? static_cast<float>(pixels_h) / static_cast<float>(points_h) : 1.0f;
+  pixels_w_ = pixels_w;
+  pixels_h_ = pixels_h;
+}
+
+Vec2 Controls::ToScreen(float x_points, float y_points) const {
+  return Vec2(x_points * scale_x_, static_cast<float>(pixels_h_) - 1 - y_points * scale_y_);
+}
+
+int Controls::FingerSlot(SDL_FingerID finger, bool allocate) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  // Small ids, reused once free, as phones number fingers.
+  int slot = 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [slot](const auto& f) { return f.second == slot; }))
+    ++slot;
+  fingers_[finger] = slot;
+  return slot;
+}
+
+void Controls::OpenController(int device_index) {
+  if (!SDL_IsGameController(device_index)) return;
+  if (SDL_GameController* c = SDL_GameControllerOpen(device_index))
+    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as fingers
+      mouse_px_x_ = static_cast<float>(e.motion.x) * scale_x_;
+      mouse_px_y_ = static_cast<float>(e.motion.y) * scale_y_;
+      mouse_inside_ = true;
+      if (ui_has_mouse && !mouse_down_[0]) break;
+      input_.HostPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                         mouse_down_[0]);
+      if (mouse_down_[1])
+        look_pixels_ +=
+            Vec2(static_cast<float>(e.motion.xrel) * scale_x_, -static_cast<float>(e.motion.yrel) * scale_y_);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+      if (button < 0) break;
+      if (down && ui_has_mouse) break;  // the overlay's click
+      mouse_down_[button] = down;
+      const Vec2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (button == 0)
+        input_.HostPointer(at, down);
+      else
+        input_.HostMouseButton(button, down);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      wheel_ += e.wheel.preciseY;
+      if (!ui_has_mouse) input_.HostScroll(Vec2(e.wheel.preciseX, e.wheel.preciseY));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (slot < 0) break;
+      const Vec2 at(e.tfinger.x * static_cast<float>(pixels_w_),
+                    static_cast<float>(pixels_h_) - 1 - e.tfinger.y * static_cast<float>(pixels_h_));
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+      input_.HostTouch(slot, at, phase);
+      if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      if (e.key.keysym.scancode < SDL_NUM_SCANCODES) held_[e.key.keysym.scancode] = down;
+      if (auto key = KeyOf(e.key.keysym.scancode)) input_.HostKey(*key, down);
+      if (!down || e.key.repeat) break;
+      for (const Binding& b : kBindings)
+        if (b.host != HostAction::None && b.game_key == KeyOf(e.key.keysym.scancode)) return b.host;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input_.HostText(e.text.text);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      for (const Binding& b : kBindings)
+        if (b.button == e.cbutton.button && b.game_key != Key::None)
+          input_.HostKey(b.game_key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_inside_ = false;
+      break;
+    default:
+      break;
+  }
+  return HostAction::None;
+}
+
+DesktopControls Controls::Poll(float dt) {
+  DesktopControls out;
+  // Held keys as the events told them (not SDL's keyboard state), so focus loss and injected events
+  // read the same way.
+  const auto& keys = held_;
+  Vec2 move(0, 0);
+  if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) move.y += 1;
+  if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) move.y -= 1;
+  if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) move.x += 1;
+  if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) move.x -= 1;
+  Vec2 look = look_pixels_;
+  look_pixels_ = Vec2(0, 0);
+  for (const auto& [id, c] : controllers_) {
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) move.y += 1;
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) move.y -= 1;
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) move.x += 1;
+    if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) move.x -= 1;
+    // SDL's sticks count Y downwards; the game's forward and look-up are +Y.
+    move += Stick(Axis(c, SDL_CONTROLLER_AXIS_LEFTX), -Axis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    look += Stick(Axis(c, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(c, SDL_CONTROLLER_AXIS_RIGHTY)) *
+            (kStickLookPixelsPerSecond * dt);
+  }
+  if (glm::length(move) > 1) move = glm::normalize(move);
+  out.move = move;
+  out.look = look;
+  const bool moving = move.x != 0 || move.y != 0;
+  out.steer = moving || was_moving_;
+  bindings_active_ = out.steer || look.x != 0 || look.y != 0;
+  was_moving_ = moving;
+  return out;
+}
+
+void Controls::ReleaseAll() {
+  input_.HostReleaseAll();
+  held_.fill(false);
+  fingers_.clear();
+  for (bool& b : mouse_down_) b = false;
+  look_pixels_ = Vec2(0, 0);
+}
+
+std::string BindingsHelp() {
+  std::string out = "Controls (mouse and touch work the on-screen controls as on a phone):\n";
+  char line[160];
+  std::snprintf(line, sizeof(line), "  %-32s %-30s %s\n", "action", "keyboard / mouse", "gamepad");
+  out += line;
+  for (const Binding& b : kBindings) {
+    std::snprintf(line, sizeof(line), "  %-32s %-30s %s\n", b.action, b.keyboard, b.gamepad);
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace sneakout::desktop

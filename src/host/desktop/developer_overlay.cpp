@@ -1,0 +1,121 @@
+#include "host/desktop/developer_overlay.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sneakout::desktop {
+
+namespace {
+
+class StepProbeSystem : public platform::EngineSystem {
+ public:
+  explicit StepProbeSystem(platform::Engine&) {}
+  void FixedStep(float) override {
+    if (timer) timer->StepBegins();
+  }
+  FrameTimer* timer = nullptr;
+};
+
+class StepProbe : public platform::Component {
+ public:
+  void FixedUpdate() override {
+    if (timer) timer->SomethingElse();
+  }
+  void Update() override {
+    if (timer) timer->SomethingElse();
+  }
+  FrameTimer* timer = nullptr;
+};
+
+std::string Ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%6.2f ms", seconds * 1000);
+  return text;
+}
+
+}  // namespace
+
+FrameTimer::FrameTimer(platform::Engine& engine) {
+  engine.System<StepProbeSystem>().timer = this;
+  platform::GameObject* probe = engine.CreateObject("Desktop Frame Timer");
+  engine.DontDestroyOnLoad(probe);
+  probe->AddComponent<StepProbe>()->timer = this;
+}
+
+void FrameTimer::BeginFrame() {
+  physics_ = 0;
+  in_step_ = false;
+}
+
+void FrameTimer::StepBegins() {
+  step_start_ = Clock::now();
+  in_step_ = true;
+}
+
+void FrameTimer::SomethingElse() {
+  if (!in_step_) return;
+  physics_ += std::chrono::duration<double>(Clock::now() - step_start_).count();
+  in_step_ = false;
+}
+
+void DeveloperOverlay::Draw(platform::Engine& engine, const OverlayTimes& times, const SceneStats& scene,
+                            int ui_items, int voices, int controllers, int width, int height) {
+  smoothed_frame_ += (times.frame - smoothed_frame_) * 0.05;
+  history_[history_at_] = static_cast<float>(times.frame * 1000);
+  history_at_ = (history_at_ + 1) % static_cast<int>(std::size(history_));
+
+  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_Once);
+  ImGui::SetNextWindowBgAlpha(0.78f);
+  if (!ImGui::Begin("Developer (F3)", nullptr,
+                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::Text("%.0f fps   %dx%d", smoothed_frame_ > 0 ? 1.0 / smoothed_frame_ : 0.0, width, height);
+  ImGui::PlotLines("##frames", history_, static_cast<int>(std::size(history_)), history_at_, "frame ms", 0,
+                   50, ImVec2(260, 40));
+  if (ImGui::BeginTable("times", 2)) {
+    auto row = [](const char* label, const std::string& value) {
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(label);
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(value.c_str());
+    };
+    row("frame", Ms(times.frame));
+    row("  update", Ms(times.update));
+    row("  physics", Ms(times.physics));
+    row("  drawing", Ms(times.draw));
+    row("  present", Ms(times.present));
+    ImGui::EndTable();
+  }
+  ImGui::Separator();
+  const std::vector<std::pair<std::string, std::string>> facts =
+      facts_ ? facts_(engine) : std::vector<std::pair<std::string, std::string>>{};
+  if (facts.empty()) ImGui::TextDisabled("no game facts (game state, focus, room, NPCs) in this build");
+  for (const auto& [label, value] : facts) {
+    if (label.empty()) {
+      ImGui::TextUnformatted(value.c_str());
+    } else {
+      ImGui::TextUnformatted(label.c_str());
+      ImGui::SameLine(110);
+      ImGui::TextWrapped("%s", value.c_str());
+    }
+  }
+  ImGui::SetNextItemOpen(true, ImGuiCond_Once);
+  if (ImGui::CollapsingHeader("Engine and drawing")) {
+    ImGui::Text("scene %d, %zu live objects, time %.1f s (x%.2f)", engine.activeSceneIndex(),
+                engine.LiveObjectCount(), engine.time().time, engine.time().timeScale);
+    ImGui::Text("%d cameras, %d renderers (%d behind walls), %d draw calls", scene.cameras, scene.renderers,
+                scene.occluded, scene.draw_calls);
+    ImGui::Text("%d lights, %d lines, %d outlined, %d UI graphics", scene.lights, scene.lines, scene.outlined,
+                ui_items);
+    ImGui::Text("%d voices, %d gamepads", voices, controllers);
+    ImGui::TextWrapped("%s", graphics_.c_str());
+  }
+  ImGui::End();
+}
+
+}  // namespace sneakout::desktop

@@ -1,0 +1,130 @@
+#include "host/desktop/gpu_textures.h"
+
+#include <stb/stb_image.h>
+
+#include "platform/log.h"
+
+namespace sneakout::desktop {
+
+namespace {
+
+GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return id;
+}
+
+}  // namespace
+
+GpuTextures::GpuTextures(std::filesystem::path asset_dir) : asset_dir_(std::move(asset_dir)) {
+  const unsigned char white[4] = {255, 255, 255, 255};
+  white_ = MakeTexture(1, 1, white, false);
+}
+
+GpuTextures::~GpuTextures() {
+  for (auto& [path, image] : images_)
+    if (image.id && image.id != white_) glDeleteTextures(1, &image.id);
+  for (auto& [key, t] : targets_) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteTextures(1, &t.colour);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  glDeleteTextures(1, &white_);
+}
+
+GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height) {
+  auto it = images_.find(path);
+  if (it == images_.end()) {
+    Image image;
+    const std::filesystem::path file = asset_dir_ / path;
+    int w = 0, h = 0, channels = 0;
+    stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom-up, as the UV's v does
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (pixels) {
+      image = {MakeTexture(w, h, pixels, true), w, h};
+      stbi_image_free(pixels);
+    } else {
+      platform::log::Warning("[Desktop] cannot read the image " + file.string() + ": " +
+                             (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+      image = {white_, 1, 1};
+    }
+    it = images_.emplace(path, image).first;
+  }
+  if (width) *width = it->second.width;
+  if (height) *height = it->second.height;
+  return it->second.id;
+}
+
+GLuint GpuTextures::Get(platform::Texture* texture) {
+  if (!texture) return white_;
+  int w = 0, h = 0;
+  const GLuint id = GetPath(texture->path(), &w, &h);
+  if (!texture->isLoaded()) texture->SetLoadedSize(w, h);
+  return id;
+}
+
+GLuint GpuTextures::Target(const platform::RenderTexture& target, GLuint* colour) {
+  RenderTarget& t = targets_[&target];
+  t.unused_frames = 0;
+  if (t.framebuffer && t.revision == target.revision() && t.width == target.width() &&
+      t.height == target.height()) {
+    if (colour) *colour = t.colour;
+    return t.framebuffer;
+  }
+  if (!t.framebuffer) {
+    glGenFramebuffers(1, &t.framebuffer);
+    glGenTextures(1, &t.colour);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  t.revision = target.revision();
+  t.width = target.width();
+  t.height = target.height();
+  glBindTexture(GL_TEXTURE_2D, t.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    platform::log::Error("[Desktop] the render texture " + target.name() + " cannot be drawn into");
+  if (colour) *colour = t.colour;
+  return t.framebuffer;
+}
+
+GLuint GpuTextures::TargetColour(const platform::RenderTexture* target) const {
+  auto it = targets_.find(target);
+  return it == targets_.end() ? 0 : it->second.colour;
+}
+
+void GpuTextures::Sweep() {
+  constexpr int kForgetAfterFrames = 600;
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    if (++it->second.unused_frames > kForgetAfterFrames) {
+      glDeleteFramebuffers(1, &it->second.framebuffer);
+      glDeleteTextures(1, &it->second.colour);
+      glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace sneakout::desktop

@@ -1,0 +1,60 @@
+#pragma once
+// Images on the GPU: files under assets/ read with stb, and the colour buffers of render textures that
+// cameras draw into. Both renderers ask here, so the minimap a camera drew is the image the UI shows.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "host/desktop/gl_util.h"
+#include "platform/render.h"
+
+namespace sneakout::desktop {
+
+class GpuTextures {
+ public:
+  explicit GpuTextures(std::filesystem::path asset_dir);
+  ~GpuTextures();
+  GpuTextures(const GpuTextures&) = delete;
+  GpuTextures& operator=(const GpuTextures&) = delete;
+
+  // The GL texture of an image file (loaded on first use, its size written back to `texture`); a
+  // missing or unreadable file gives the white texture, with one logged warning per path.
+  GLuint Get(platform::Texture* texture);
+  GLuint GetPath(const std::string& path, int* width = nullptr, int* height = nullptr);
+  GLuint white() const { return white_; }
+
+  // A render texture's frame buffer, made or remade to its current size. Returns the frame buffer;
+  // `colour` gets the texture it draws into.
+  GLuint Target(const platform::RenderTexture& target, GLuint* colour);
+  // The colour texture of a render texture, or 0 when no camera has drawn into it yet.
+  GLuint TargetColour(const platform::RenderTexture* target) const;
+
+  // Frees render targets no camera drew into for a while (once per frame). Render textures are known
+  // by address only; one that reappears at a freed address just gets its buffers remade to its size.
+  void Sweep();
+
+ private:
+  struct Image {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+  };
+  struct RenderTarget {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    int revision = -1;
+    int width = 0;
+    int height = 0;
+    int unused_frames = 0;
+  };
+
+  std::filesystem::path asset_dir_;
+  std::unordered_map<std::string, Image> images_;
+  std::unordered_map<const platform::RenderTexture*, RenderTarget> targets_;
+  GLuint white_ = 0;
+};
+
+}  // namespace sneakout::desktop

@@ -1,0 +1,243 @@
+#include "host/desktop/imgui_layer.h"
+
+#include <cfloat>
+#include <filesystem>
+
+#include "platform/log.h"
+
+namespace sneakout::desktop {
+
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = u_projection * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() {
+#ifdef SOLID
+  o_colour = v_colour;
+#else
+  o_colour = v_colour * texture(u_texture, v_uv);
+#endif
+}
+)";
+
+}  // namespace
+
+ImGuiLayer::~ImGuiLayer() {
+  if (font_texture_) glDeleteTextures(1, &font_texture_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+  if (solid_program_) glDeleteProgram(solid_program_);
+  if (context_) ImGui::DestroyContext(context_);
+}
+
+bool ImGuiLayer::Init(const std::string& font_dir, const std::string& asset_dir) {
+  font_dir_ = font_dir;
+  asset_dir_ = asset_dir;
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the overlay's window positions are not worth a file in the user's folder
+  io.LogFilename = nullptr;
+  io.BackendRendererName = "sneakout-gl33";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().WindowRounding = 4;
+
+  program_ = BuildProgram("imgui", "", kVertex, kFragment);
+  solid_program_ = BuildProgram("imgui solid", "#define SOLID\n", kVertex, kFragment);
+  if (!program_ || !solid_program_) return false;
+  u_projection_ = glGetUniformLocation(program_, "u_projection");
+  u_texture_ = glGetUniformLocation(program_, "u_texture");
+  u_solid_projection_ = glGetUniformLocation(solid_program_, "u_projection");
+  vertices_.Create(GL_ARRAY_BUFFER);
+  indices_.Create(GL_ELEMENT_ARRAY_BUFFER);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+  glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glBindVertexArray(0);
+
+  // The default faces are always there, so the first frame's texts need no second atlas build.
+  for (bool large : {false, true})
+    for (bool bold : {false, true}) wanted_.insert({std::string(), bold, false, large});
+  BuildAtlas();
+  return font_texture_ != 0;
+}
+
+std::string ImGuiLayer::FileFor(const std::string& path, bool bold, bool italic) const {
+  if (!path.empty()) return (std::filesystem::path(asset_dir_) / path).string();
+  const char* name = bold ? (italic ? "DejaVuSans-BoldOblique.ttf" : "DejaVuSans-Bold.ttf")
+                          : (italic ? "DejaVuSans-Oblique.ttf" : "DejaVuSans.ttf");
+  return (std::filesystem::path(font_dir_) / name).string();
+}
+
+void ImGuiLayer::BuildAtlas() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.Clear();
+  atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+  atlas.TexDesiredWidth = 4096;
+
+  ImFontConfig overlay_cfg;
+  overlay_cfg.OversampleH = 2;
+  const std::string mono = (std::filesystem::path(font_dir_) / "DejaVuSansMono.ttf").string();
+  overlay_font_ =
+      std::filesystem::exists(mono) ? atlas.AddFontFromFileTTF(mono.c_str(), 15, &overlay_cfg) : nullptr;
+  if (!overlay_font_) overlay_font_ = atlas.AddFontDefault();
+
+  std::set<FaceKey> keys = wanted_;
+  for (const auto& [key, font] : faces_) keys.insert(key);
+  faces_.clear();
+  wanted_.clear();
+  for (const FaceKey& key : keys) {
+    const auto& [path, bold, italic, large] = key;
+    const std::string file = FileFor(path, bold, italic);
+    ImFontConfig cfg;
+    cfg.OversampleH = large ? 1 : 2;
+    cfg.OversampleV = 1;
+    ImFont* font = nullptr;
+    if (std::filesystem::exists(file))
+      font = atlas.AddFontFromFileTTF(file.c_str(), large ? kLargeSize : kSmallSize, &cfg,
+                                      atlas.GetGlyphRangesVietnamese());
+    if (!font) {
+      platform::log::Warning("[Desktop] cannot read the font " + file + "; the default face stands in");
+      continue;
+    }
+    faces_[key] = font;
+  }
+
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (!pixels) {
+    platform::log::Error("[Desktop] the UI fonts cannot be rasterised");
+    return;
+  }
+  if (!font_texture_) glGenTextures(1, &font_texture_);
+  glBindTexture(GL_TEXTURE_2D, font_texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // One channel of coverage read as white with that alpha, as ImGui's vertex colours expect.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_texture_)));
+  atlas.ClearTexData();
+  atlas_dirty_ = false;
+}
+
+ImFont* ImGuiLayer::Font(const std::string& path, bool bold, bool italic, float pixel_size) {
+  const bool large = pixel_size > kSmallSize * 1.25f;
+  const FaceKey key{path, bold, italic, large};
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  if (!wanted_.count(key)) {
+    wanted_.insert(key);
+    atlas_dirty_ = true;
+  }
+  // Until the next build: the default face of the same weight, else anything.
+  if (auto it = faces_.find(FaceKey{std::string(), bold, false, large}); it != faces_.end())
+    return it->second;
+  return faces_.empty() ? ImGui::GetFont() : faces_.begin()->second;
+}
+
+void ImGuiLayer::BeginFrame(int width, int height, float dt, const PointerForImGui& pointer) {
+  if (atlas_dirty_) BuildAtlas();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+  io.MousePos = pointer.inside ? ImVec2(pointer.x, pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
+  for (int b = 0; b < 3; ++b) io.MouseDown[b] = pointer.down[b];
+  io.MouseWheel = pointer.wheel;
+  ImGui::NewFrame();
+}
+
+bool ImGuiLayer::wantsMouse() const {
+  return ImGui::GetIO().WantCaptureMouse;
+}
+
+void ImGuiLayer::EndFrameAndDraw(int width, int height) {
+  ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
+  if (!data || data->CmdListsCount == 0) return;
+
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  const float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
+  const float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
+  const float projection[16] = {
+      2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
+      (t + b) / (b - t), 0, 1};
+  glUseProgram(solid_program_);
+  glUniformMatrix4fv(u_solid_projection_, 1, GL_FALSE, projection);
+  glUseProgram(program_);
+  glUniformMatrix4fv(u_projection_, 1, GL_FALSE, projection);
+  glUniform1i(u_texture_, 0);
+  GLuint current = program_;
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    vertices_.Upload(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+    indices_.Upload(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback) {
+        if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
+        continue;
+      }
+      const ImVec4 clip = cmd.ClipRect;
+      if (clip.z <= clip.x || clip.w <= clip.y) continue;
+      glScissor(static_cast<GLint>(clip.x - l), static_cast<GLint>(static_cast<float>(height) - (clip.w - t)),
+                static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
+      const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
+      // Plain rectangles (the white texture) skip the texture fetch, which a software rasteriser
+      // pays for every pixel of every panel.
+      const GLuint wanted = texture == solid_texture_ ? solid_program_ : program_;
+      if (wanted != current) glUseProgram(current = wanted);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                               static_cast<GLint>(cmd.VtxOffset));
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace sneakout::desktop
