@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/game_registry.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/scripted_input.h"
 #include "persistence/hash_lib.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -18,6 +21,9 @@
 #include "host/desktop/desktop_host.h"
 #include "player/fixed_touch_field.h"
 #include "player/joystick.h"
+#include "player/player_handle.h"
+#include "core/event_bus.h"
+#include "platform/input.h"
 #include "pools/pool_name.h"
 #include "world/enviroment_system.h"
 #endif
@@ -133,19 +139,33 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   engine.SetDataFolder(data_dir);
   sneakout::RegisterAllTypes(engine.registry());
   std::string error;
+  std::optional<platform::ScriptedInput> replay;
+  if (!o.replay.empty()) {
+    replay = platform::ScriptedInput::Load(o.replay, &error);
+    if (!replay) {
+      std::fprintf(stderr, "sneakout: cannot replay %s: %s\n", o.replay.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  // Made before the first frame so the journal starts with the run.
+  std::unique_ptr<platform::InputRecorder> recorder;
+  if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
   if (!host.Start(&error)) {
     std::fprintf(stderr, "sneakout: %s\n", error.c_str());
     return 1;
   }
   const int frames = o.frames >= 0 ? o.frames : 600;
-  if (o.pause_at >= 0)
-    host.SetBeforeFrame([&host, at = o.pause_at](int frame) {
-      if (frame != at) return;
-      host.Pause();
-      host.Resume();
-    });
+  host.SetBeforeFrame([&host, &engine, &replay, at = o.pause_at](int frame) {
+    if (replay) replay->ApplyFor(engine);
+    if (frame != at) return;
+    host.Pause();
+    host.Resume();
+  });
   host.RunFrames(frames);
   host.Quit();
+  if (recorder && !recorder->Save(o.record, &error))
+    std::fprintf(stderr, "sneakout: cannot write the input journal: %s\n", error.c_str());
+  recorder.reset();
   std::printf("frames=%d simulated_seconds=%.3f live_objects=%zu\n", host.framesRun(), engine.time().time,
               engine.LiveObjectCount());
   return 0;
@@ -196,6 +216,12 @@ int main(int argc, char** argv) {
     if (!pad) pad = engine.FindObjectOfType<sneakout::FixedTouchField>();
     if (c.steer && stick) stick->SetJoystickInput(c.move);
     if ((c.look.x != 0 || c.look.y != 0) && pad) pad->AddDrag(c.look);
+    // E interacts and C crouches or stands, through the scene buttons the HUD's buttons press.
+    if (platform::input::GetKeyDown(platform::Key::E)) sneakout::InGameEvent::OnSceneButtonMethod("Interactive");
+    if (platform::input::GetKeyDown(platform::Key::C))
+      if (auto* player = engine.FindObjectOfType<sneakout::PlayerHandle>())
+        sneakout::InGameEvent::OnSceneButtonMethod(player->bodyState == sneakout::PlayerHandle::BodyState::Erect ? "Stoop"
+                                                                                                 : "Erect");
   };
   d.overlay_facts = [](platform::Engine& engine) {
     std::vector<std::pair<std::string, std::string>> facts;
