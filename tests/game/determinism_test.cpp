@@ -1,0 +1,73 @@
+// Same seed, same input, same run: two scripted sessions of the real game end in the same state.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "game_fixture.h"
+#include "host/headless/scripted_input.h"
+#include "persistence/game_runtime_data.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+
+namespace {
+
+uint64_t Mix(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// Every object's name, active flag, world pose and enabled components, in hierarchy order.
+uint64_t HashOf(const platform::Transform* t, uint64_t h) {
+  const platform::GameObject* o = t->gameObject();
+  h = Mix(h, o->name().data(), o->name().size());
+  const bool active = o->activeSelf();
+  h = Mix(h, &active, sizeof active);
+  const platform::Vec3 p = t->position();
+  const platform::Quat q = t->rotation();
+  h = Mix(h, &p, sizeof p);
+  h = Mix(h, &q, sizeof q);
+  for (const auto& c : o->components()) {
+    const bool enabled = c->enabled();
+    h = Mix(h, &enabled, sizeof enabled);
+  }
+  for (const platform::Transform* child : t->children()) h = HashOf(child, h);
+  return h;
+}
+
+class Determinism : public game_testing::GameTest {
+ protected:
+  // Loading scene into the house, then the stick held forward while the view turns and a tap lands.
+  uint64_t Session(std::string* save_text) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(data())) fs::remove_all(entry.path());
+    NewEngine(42);
+    EXPECT_TRUE(engine().LoadSceneNow(0));
+    platform::ScriptedInput script;
+    script.Drag(200, 260, {900, 360}, {1100, 380})   // look right across the look pad
+        .Drag(300, 420, {260, 260}, {260, 400})       // the stick pushed up: forward
+        .Tap(450, {640, 360});                        // a tap in the middle of the view
+    for (int frame = 0; frame < 520; ++frame) {
+      script.ApplyFor(engine());
+      engine().Frame(1.0f / 60.0f);
+    }
+    uint64_t h = 1469598103934665603ull;
+    for (const platform::GameObject* root : engine().Roots()) h = HashOf(root->transform(), h);
+    if (auto* save = sneakout::GameRuntimeData::Instance()) *save_text = save->GameDataText();
+    return h;
+  }
+};
+
+}  // namespace
+
+TEST_F(Determinism, TwoRunsWithTheSameSeedAndInputEndAlike) {
+  std::string first_save, second_save;
+  const uint64_t first = Session(&first_save);
+  ASSERT_EQ(engine().activeSceneIndex(), 1) << "the session reached the house";
+  const uint64_t second = Session(&second_save);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first_save, second_save);
+  EXPECT_FALSE(first_save.empty());
+}
