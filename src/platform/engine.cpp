@@ -396,14 +396,19 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 
 // --- Application notices -----------------------------------------------------------------------------
 
+// Handles, because a notice may destroy what it reaches (a quit that tears down a manager).
+std::vector<Handle<Component>> Engine::LiveComponents() const {
+  std::vector<Handle<Component>> targets;
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->active_in_hierarchy_)
+      for (const auto& c : o->components_)
+        if (c->live_) targets.emplace_back(c.get());
+  return targets;
+}
+
 void Engine::SendApplicationPause(bool paused) {
   g_current = this;
-  std::vector<Handle<Component>> targets;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->active_in_hierarchy_)
-      for (auto& c : o->components_)
-        if (c->live_) targets.emplace_back(c.get());
-  for (auto& h : targets)
+  for (auto& h : LiveComponents())
     if (Component* c = h.Get()) c->OnApplicationPause(paused);
 }
 
@@ -412,12 +417,7 @@ void Engine::Quit() {
   quit_requested_ = true;
   if (quit_sent_) return;
   quit_sent_ = true;
-  std::vector<Handle<Component>> targets;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && o->active_in_hierarchy_)
-      for (auto& c : o->components_)
-        if (c->live_) targets.emplace_back(c.get());
-  for (auto& h : targets)
+  for (auto& h : LiveComponents())
     if (Component* c = h.Get()) c->OnApplicationQuit();
 }
 
@@ -494,21 +494,17 @@ std::shared_ptr<const Prefab> Engine::LoadTemplate(std::string_view resource_pat
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  SceneBuilder builder(*this);
-  std::string why;
-  GameObject* o = builder.BuildPrefab(prefab, parent, &why);
-  if (!o) {
-    log::Error("[Instantiate] " + why);
-    builder.Abort();
-    return nullptr;
-  }
-  o->SetName(o->name() + "(Clone)");
-  builder.Commit();
-  return o->IsDestroyed() ? nullptr : o;
+  return InstantiateAt(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                                 Transform* parent) {
+  return InstantiateAt(prefab, parent, &position, &rotation);
+}
+
+// The pose is set before Awake, so a copy wakes where it is meant to be.
+GameObject* Engine::InstantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position,
+                                  const Quat* rotation) {
   SceneBuilder builder(*this);
   std::string why;
   GameObject* o = builder.BuildPrefab(prefab, parent, &why);
@@ -518,7 +514,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, const Vec3& position, cons
     return nullptr;
   }
   o->SetName(o->name() + "(Clone)");
-  o->transform()->SetPositionAndRotation(position, rotation);
+  if (position && rotation) o->transform()->SetPositionAndRotation(*position, *rotation);
   builder.Commit();
   return o->IsDestroyed() ? nullptr : o;
 }

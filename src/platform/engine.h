@@ -147,6 +147,8 @@ class Engine {
 
  private:
   void RunPendingStarts();
+  std::vector<Handle<Component>> LiveComponents() const;
+  GameObject* InstantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position, const Quat* rotation);
   void ForEachSystem(void (EngineSystem::*hook)());
   void SetLive(Component* c, bool live);
   void RefreshLive(Component* c);
