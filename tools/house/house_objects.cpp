@@ -20,6 +20,9 @@ Json M(const std::string& name, const std::string& color) {
 
 // ---------------------------------------------------------------------------------------------------
 // Tom's bedroom: the tutorial. The door is locked; its key lies in the dresser's top drawer.
+//
+// The top drawer is shallow and the key lies toward its back: Tom's eyes are barely above the dresser,
+// and from where he stands by the open drawer he must see the key over its front, not just the front.
 
 void Bedroom(Builder& b) {
   Node& p = b.Props("Bedroom");
@@ -32,12 +35,12 @@ void Bedroom(Builder& b) {
     drawer.At({0, i == 1 ? 2.65f : 0.95f, 0});
     Node& front = b.Piece(drawer, "Front_" + n, {0, 0, 1.65f}, {7.6f, 1.5f, 0.2f},
                           M("Drawer Front", "#7FB3E0"), kSolid);
-    b.Piece(drawer, "Tray_" + n, {0, -0.6f, 0}, {7.4f, 0.1f, 3.2f}, M("Drawer Tray", "#DDDDDD"), 0);
+    b.Piece(drawer, "Tray_" + n, {0, i == 1 ? 0.1f : -0.6f, 0}, {7.4f, 0.1f, 3.2f}, M("Drawer Tray", "#DDDDDD"), 0);
     b.Piece(drawer, "Handle_" + n, {0, 0, 1.8f}, {1.2f, 0.2f, 0.2f}, M("Brass", "#C8A040"), 0);
     b.Clickable(front, dresser);
   }
-  b.Item(*dresser.Find("Drawer_1"), "Bedroom Key", {-2, -0.42f, 0.3f}, {0.9f, 0.15f, 0.45f}, "#E8C040");
-  b.Mark("Bedroom Key (Key)", dresser.WorldPoint({-2, 2.2f, 0.3f}), "item", 1);
+  b.Item(*dresser.Find("Drawer_1"), "Bedroom Key", {-2, 0.23f, -0.4f}, {0.9f, 0.15f, 0.45f}, "#E8C040");
+  b.Mark("Bedroom Key (Key)", dresser.WorldPoint({-2, 2.88f, -0.4f}), "item", 1);
 
   Node& computer = p.Child("Computer");
   computer.At({10, 2.6f, 40.5f}).Yaw(180);
