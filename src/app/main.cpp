@@ -62,7 +62,7 @@ Options:
   --scene N           first scene by load index: 0 Loading, 1 Ingame, 2 MiniGame (default 0)
   --screenshot PATH   save a PNG of the last frame (window host)
   --record FILE       write the input of this run to FILE
-  --replay FILE       play the input journal FILE instead of live input
+  --replay FILE       play the input journal FILE (a window takes live input besides)
   --autoplay          a bot plays the missions
   --pause-at N        headless: send the pause and resume notices before frame N
   --verbose           debug lines on stderr too
@@ -128,6 +128,22 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+// The journal of --replay, or nothing; false, with the reason on stderr, when it cannot be read.
+bool LoadReplay(const Options& o, std::optional<platform::ScriptedInput>& replay) {
+  if (o.replay.empty()) return true;
+  std::string error;
+  replay = platform::ScriptedInput::Load(o.replay, &error);
+  if (replay) return true;
+  std::fprintf(stderr, "sneakout: cannot replay %s: %s\n", o.replay.c_str(), error.c_str());
+  return false;
+}
+
+void SaveRecording(const Options& o, const platform::InputRecorder& recorder) {
+  std::string error;
+  if (!recorder.Save(o.record, &error))
+    std::fprintf(stderr, "sneakout: cannot write the input journal: %s\n", error.c_str());
+}
+
 int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   platform::HeadlessOptions ho;
   ho.seed = o.seed;
@@ -140,13 +156,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   sneakout::RegisterAllTypes(engine.registry());
   std::string error;
   std::optional<platform::ScriptedInput> replay;
-  if (!o.replay.empty()) {
-    replay = platform::ScriptedInput::Load(o.replay, &error);
-    if (!replay) {
-      std::fprintf(stderr, "sneakout: cannot replay %s: %s\n", o.replay.c_str(), error.c_str());
-      return 1;
-    }
-  }
+  if (!LoadReplay(o, replay)) return 1;
   // Made before the first frame so the journal starts with the run.
   std::unique_ptr<platform::InputRecorder> recorder;
   if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
@@ -163,8 +173,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   });
   host.RunFrames(frames);
   host.Quit();
-  if (recorder && !recorder->Save(o.record, &error))
-    std::fprintf(stderr, "sneakout: cannot write the input journal: %s\n", error.c_str());
+  if (recorder) SaveRecording(o, *recorder);
   recorder.reset();
   std::printf("frames=%d simulated_seconds=%.3f live_objects=%zu\n", host.framesRun(), engine.time().time,
               engine.LiveObjectCount());
@@ -206,7 +215,19 @@ int main(int argc, char** argv) {
   d.frames = o.frames;
   d.screenshot = o.screenshot;
   if (!o.screenshot.empty()) d.fixed_step = true;
-  d.prepare = [](platform::Engine& engine) { sneakout::RegisterAllTypes(engine.registry()); };
+  std::optional<platform::ScriptedInput> replay;
+  if (!LoadReplay(o, replay)) return 1;
+  std::unique_ptr<platform::InputRecorder> recorder;
+  d.prepare = [&o, &recorder](platform::Engine& engine) {
+    sneakout::RegisterAllTypes(engine.registry());
+    // Made before the first frame so the journal starts with the run.
+    if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
+  };
+  if (replay) d.before_frame = [&replay](platform::Engine& engine) { replay->ApplyFor(engine); };
+  d.before_shutdown = [&o, &recorder](platform::Engine&) {
+    if (recorder) SaveRecording(o, *recorder);
+    recorder.reset();
+  };
   // The keyboard and gamepad steer the HUD's stick and look pad as a finger would.
   using StickHandle = platform::Handle<sneakout::Joystick>;
   using PadHandle = platform::Handle<sneakout::FixedTouchField>;

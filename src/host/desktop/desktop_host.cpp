@@ -221,6 +221,7 @@ class DesktopHost {
       const float dt = o_.fixed_step ? 1.0f / 60.0f : std::clamp(measured, 0.0f, 0.25f);
       const DesktopControls controls = controls_->Poll(dt);
       if (o_.controls && controls_->BindingsActive()) o_.controls(engine, controls);
+      if (o_.before_frame) o_.before_frame(engine);
 
       timer_->BeginFrame();
       engine.Frame(dt);
@@ -406,6 +407,7 @@ class DesktopHost {
 
   int Shutdown(int code) {
     if (engine_) {
+      if (o_.before_shutdown) o_.before_shutdown(*engine_);
       if (audio_) engine_->System<platform::AudioSystem>().SetBackend(nullptr);
       ui_.reset();
       imgui_.reset();

@@ -46,6 +46,10 @@ struct DesktopOptions {
   std::function<void(platform::Engine&)> prepare;
   // Runs before an engine frame in which the bindings steer or look (the game's joystick and look pad).
   std::function<void(platform::Engine&, const DesktopControls&)> controls;
+  // Runs before every engine frame, after the window's own input went in (a replayed input journal).
+  std::function<void(platform::Engine&)> before_frame;
+  // Runs once when play ends, while the engine still exists (an input recorder saves and lets go).
+  std::function<void(platform::Engine&)> before_shutdown;
   // Lines for the developer overlay (game state, focused object, room, NPCs), label then value.
   std::function<std::vector<std::pair<std::string, std::string>>(platform::Engine&)> overlay_facts;
 };
