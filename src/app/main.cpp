@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
   }
   platform::log::OpenFile(data_dir / "sneakout.log");
 
+  // The bot plays the missions, and there are no missions yet: say so rather than seem to take the flag.
+  if (o.autoplay) std::fputs("sneakout: --autoplay has no missions to play yet; playing without it\n", stderr);
   if (o.headless) return RunHeadless(o, data_dir);
 #if SNEAKOUT_HAS_DESKTOP
   sneakout::DesktopOptions& d = o.desktop;
