@@ -6,7 +6,7 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/static_variable.h"
-#include "items/core/item_core.h"
+#include "items/furniture/door_object.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 
@@ -45,24 +45,18 @@ void EnviromentSystem::InRoom(Room roomId) {
 
 void EnviromentSystem::ViewRoom(Room roomId, bool isEnter) {
   const auto listed = std::find(_viewRooms.begin(), _viewRooms.end(), roomId);
-  int& inside = _viewVolumes[roomId];
-  if (isEnter) {
-    ++inside;
-    if (listed == _viewRooms.end()) _viewRooms.push_back(roomId);
-    return;
-  }
-  // A leave without its enter (the system came later than the step in) still takes the room out.
-  inside = std::max(inside - 1, 0);
-  if (inside == 0 && listed != _viewRooms.end()) _viewRooms.erase(listed);
+  if (isEnter && listed == _viewRooms.end())
+    _viewRooms.push_back(roomId);
+  else if (!isEnter && listed != _viewRooms.end())
+    _viewRooms.erase(listed);
 }
 
 bool EnviromentSystem::HasOpenDoor(const RoomInfo& rInfo, bool* hasDoors) {
   *hasDoors = false;
   for (const auto& door : rInfo._DoorObjects) {
-    const ItemCore* item = door ? door->GetComponent<ItemCore>() : nullptr;
-    if (!item) continue;
+    if (!door) continue;
     *hasDoors = true;
-    if (item->_State == ItemCore::State::Using) return true;
+    if (door->_State == ItemCore::State::Using) return true;
   }
   return false;
 }

@@ -9,15 +9,16 @@
 // on while one of its doors stands open.
 //
 // A room object holds geometry only (walls, floor, furniture, lights). Whatever is interactive lives
-// outside the room objects: switching a room back on re-enables everything under it, and interactive
-// objects return to their idle state when enabled. tools/validate-level checks the house for it.
+// outside the room objects: an object switched off with its room would stop its moves and sounds
+// halfway, and would miss the notices it only hears while enabled (the replay that shuts every door
+// and drawer after a defeat, the game-state changes). tools/validate-level checks the house for it.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "core/mono_singleton.h"
+#include "items/furniture/door_object.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "world/local_report.h"
@@ -28,9 +29,9 @@ namespace sneakout {
 struct RoomInfo {
   Room _Room = Room::None;
   platform::Handle<platform::GameObject> _RoomObject;
-  // The door objects. A door is open while its item state (`_State`) is Using; an entry whose object
-  // carries no interactive object (yet) is skipped, as if the room had no such door.
-  std::vector<platform::Handle<platform::GameObject>> _DoorObjects;
+  // The doors it can be seen through; a door is open while its `_State` is Using. A door that is gone
+  // counts as if the room had no such door.
+  std::vector<platform::Handle<DoorObject>> _DoorObjects;
 
   template <class F>
   static void Reflect(F& f) {
@@ -76,7 +77,8 @@ class EnviromentSystem : public MonoSingleton<EnviromentSystem> {
   // the room he is in, another room's volume does not take him over: in a doorway his body is in two
   // volumes at once, and each step would otherwise swap the room there and back, with news each time.
   void InRoom(Room roomId);
-  // The player stepped into (or out of) a view volume of `roomId`.
+  // The player stepped into (or out of) a view volume of `roomId`. The room is listed once however
+  // many of its volumes hold him, and leaving any one of them takes it out.
   void ViewRoom(Room roomId, bool isEnter);
   // The visibility pass, with `roomId` as the player's room.
   void CheckingAllRoom(Room roomId);
@@ -96,11 +98,6 @@ class EnviromentSystem : public MonoSingleton<EnviromentSystem> {
   int64_t _reportStep = -1;
   uint32_t _roomsThisStep = 0;
   uint32_t _roomsLastStep = 0;
-
-  // How many view volumes of each room hold the player now; a room stays in `_viewRooms` until he
-  // has left the last of them. Volumes of one room may overlap (or touch where the player's two
-  // colliders straddle them), and leaving one of two must not hide a room he still looks into.
-  std::map<Room, int> _viewVolumes;
 };
 
 }  // namespace sneakout

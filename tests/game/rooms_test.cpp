@@ -14,7 +14,7 @@
 #include "game_fixture.h"
 #include "core/listen_message.h"
 #include "items/core/restorable_door.h"
-#include "items/core/static_item_core.h"
+#include "items/furniture/door_object.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -28,9 +28,6 @@ using platform::Vec3;
 
 namespace {
 
-// A door reduced to what the rooms read of it: its item state (Using = open).
-class RoomsTestDoor : public StaticItemCore {};
-
 // Every room-change announcement, in order.
 struct RoomNews {
   std::vector<std::string> heard;
@@ -42,7 +39,6 @@ struct RoomNews {
 class RoomsTest : public GameTest {
  protected:
   void SetUp() override {
-    engine().registry().Add<RoomsTestDoor>("RoomsTestDoor");
     std::string error;
     ASSERT_TRUE(engine().LoadSceneFile(SNEAKOUT_TEST_DATA "/rooms/rooms.json", &error)) << error;
     rooms_ = EnviromentSystem::Existing();
@@ -61,7 +57,7 @@ class RoomsTest : public GameTest {
   }
   void SetDoors(const std::set<std::string>& open) {
     for (const char* door : {"cua10", "cua5", "cua4"})
-      Find(std::string("Doors/") + door)->GetComponent<RoomsTestDoor>()->_State =
+      Find(std::string("Doors/") + door)->GetComponent<DoorObject>()->_State =
           open.count(door) ? ItemCore::State::Using : ItemCore::State::None;
   }
 
@@ -98,18 +94,21 @@ TEST_F(RoomsTest, ShowsHisOwnRoomAndTheRoomsHeSeesIntoThroughAnOpenDoor) {
   }
 }
 
-TEST_F(RoomsTest, ARoomStaysInViewUntilHeLeavesTheLastOfItsViewVolumes) {
+// The kitchen has two overlapping view volumes: a room is listed once, and stepping out of either one
+// takes it out of view, even while the other still holds him.
+TEST_F(RoomsTest, LeavingOneOfTwoViewVolumesOfARoomTakesItOutOfView) {
   SetDoors({"cua5"});
   MoveTo("Player", 31.5f);  // the first kitchen view
   EXPECT_EQ(rooms_->_viewRooms, std::vector<Room>{Room::Kitchen});
+  EXPECT_TRUE(Shown("Kitchen"));
   MoveTo("Player", 35);  // both views
   EXPECT_EQ(rooms_->_viewRooms, std::vector<Room>{Room::Kitchen}) << "a room is listed once";
   MoveTo("Player", 38.5f);  // out of the first, still in the second
-  EXPECT_EQ(rooms_->_viewRooms, std::vector<Room>{Room::Kitchen});
-  EXPECT_TRUE(Shown("Kitchen")) << "he still looks through the open door";
-  MoveTo("Player", 25);  // out of both
   EXPECT_TRUE(rooms_->_viewRooms.empty());
   EXPECT_FALSE(Shown("Kitchen"));
+  MoveTo("Player", 35);  // back into the first
+  EXPECT_EQ(rooms_->_viewRooms, std::vector<Room>{Room::Kitchen});
+  EXPECT_TRUE(Shown("Kitchen"));
 }
 
 TEST_F(RoomsTest, AnnouncesEachChangeOfRoomOnceWithTheRoomsName) {
@@ -230,29 +229,39 @@ TEST_F(HouseRoomsTest, TheBathroomIsSeenFromTheHallOnlyThroughItsOpenDoor) {
   EXPECT_FALSE(Shown("Bathroom"));
 }
 
+// Tom leaves his bedroom with his dresser drawer and the bathroom door open, goes into the bathroom and
+// comes back: his bedroom went and came back, and so did the bathroom.
 TEST_F(HouseRoomsTest, HidingARoomAndShowingItAgainChangesNoObject) {
-  platform::GameObject* house = engine().FindByPath("House");
-  const auto before = LookOf(house->transform());
-
-  RunSeconds(0.3);  // Tom's bedroom: no other room is in view
+  platform::GameObject* drawer = engine().FindByPath("House/Props/Bedroom/Dresser/Drawer_1/Front_1");
+  ASSERT_NE(drawer, nullptr);
+  drawer->GetComponent<ListenMessage>()->SendMessage({"Click", drawer->name(), drawer->tag(), "Claim"});
+  auto* door = dynamic_cast<IRestorableDoor*>(engine().FindByPath("House/Doors/cua1")->GetComponent<ItemCore>());
+  ASSERT_NE(door, nullptr);
+  door->OpenDoor();
+  RunSeconds(1.0);
   const char* const kRooms[] = {"LivingRoom", "MasterBedroom", "Kitchen", "Bedroom",
                                 "LockedRoom", "Garage",        "Bathroom", "DryingRoom"};
   for (const char* room : kRooms) EXPECT_EQ(Shown(room), std::string(room) == "Bedroom") << room;
+  platform::GameObject* house = engine().FindByPath("House");
+  const auto before = LookOf(house->transform());
+  ASSERT_NEAR(before.at("House/Props/Bedroom/Dresser/Drawer_1").position.z, 2.5f, 1e-3f) << "the drawer is out";
+  ASSERT_EQ(before.at("House/Doors/cua1").state, static_cast<int>(ItemCore::State::Using)) << "the door is open";
 
+  const Vec3 bedroom = player_->transform()->position();
   player_->transform()->SetPosition({-25, 4.05f, 27});  // the middle of the bathroom
   RunSeconds(0.3);
   ASSERT_EQ(EnviromentSystem::Existing()->_Room, Room::Bathroom);
   ASSERT_TRUE(Shown("Bathroom"));
+  ASSERT_FALSE(Shown("Bedroom"));
+  player_->transform()->SetPosition(bedroom);
+  RunSeconds(0.3);
+  ASSERT_EQ(EnviromentSystem::Existing()->_Room, Room::Bedroom);
+  ASSERT_TRUE(Shown("Bedroom"));
+  ASSERT_FALSE(Shown("Bathroom"));
 
-  // Apart from the room objects' own switches, and those who move by themselves (the boy, the anchor
-  // that follows his eyes, the parents and the dog), every object is as it was before the bathroom
-  // went and came back.
-  auto after = LookOf(house->transform());
-  for (const char* room : kRooms) {
-    const std::string path = std::string("House/Rooms/") + room;
-    EXPECT_EQ(after.at(path).active, std::string(room) == "Bathroom") << room;
-    after.at(path).active = before.at(path).active;
-  }
+  // Apart from those who move by themselves (the boy, the anchor that follows his eyes, the parents
+  // and the dog), every object is as it was: the open drawer and door too.
+  const auto after = LookOf(house->transform());
   std::vector<std::string> changed;
   for (const auto& [path, look] : before) {
     if (path.starts_with("House/Player") || path.starts_with("House/Center Anchor") || path.starts_with("House/NPCs"))
