@@ -4,9 +4,11 @@
 // Every touch goes into one input journal, the same one `--record` writes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/event_bus.h"
@@ -28,6 +30,7 @@ using object_testing::BusWatcher;
 using platform::TouchPhase;
 using platform::Vec2;
 using platform::Vec3;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -234,6 +237,8 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   EXPECT_TRUE(RuntimeData::Instance()->Implements.empty());
   Wait(0.5);
   EXPECT_NEAR(DoorYaw(), -90, 1e-3f);
+  const platform::ScriptedInput journal = journal_;
+  const int64_t end = Now();
 
   // A replay: the scene again, with the run resumed from the save.
   save->IsGameEvent = true;
@@ -248,4 +253,20 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   EXPECT_FALSE(engine().FindByPath("House/Doors/cua10/Rotation/Lock")->activeSelf());
   EXPECT_FALSE(engine().FindByPath(kKey)->activeSelf());
   EXPECT_TRUE(RuntimeData::Instance()->Implements.empty());
+
+  // The journal alone plays the same run: a new process on a fresh data folder, fed the recorded touches
+  // and nothing else, opens the door too.
+  NewEngine();
+  game_testing::ResetStorageStatics();
+  for (const auto& entry : fs::directory_iterator(data())) fs::remove_all(entry.path());
+  ASSERT_TRUE(engine().LoadSceneNow(0));
+  while (Now() < end) {
+    journal.ApplyFor(engine());
+    engine().Frame(kFrame);
+  }
+  ASSERT_NE(GameRuntimeData::Instance(), nullptr);
+  EXPECT_EQ(Record(GameRuntimeData::Instance()->GetDoorInfomation(), "cua10"), (TextList{"cua10", "None", "Using"}));
+  EXPECT_EQ(Record(GameRuntimeData::Instance()->GameItemInfomation(), "Bedroom Key"),
+            (TextList{"Bedroom Key", "Key", "Used"}));
+  EXPECT_NEAR(DoorYaw(), -90, 1e-3f);
 }
