@@ -8,6 +8,7 @@
 #include "core/listen_message.h"
 #include "core/static_variable.h"
 #include "items/core/item_core.h"
+#include "items/furniture/door_object.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -49,10 +50,9 @@ std::string Text(const platform::Vec3& v) {
   return buffer;
 }
 
-// The item component a prepared object needs, added by its registered name when the object has none.
-// A build that does not have the type yet leaves the object without it.
-ItemCore* EnsureItem(platform::GameObject& object, const char* type) {
-  if (ItemCore* item = object.GetComponent<ItemCore>()) return item;
+// Adds the item component `type` (by its registered name) with an empty list of ListenMessage. A build
+// that does not register the type leaves the object without it.
+ItemCore* AddItem(platform::GameObject& object, const char* type) {
   const platform::ComponentTypeInfo* info = platform::Current().registry().Find(type);
   if (!info) {
     platform::log::Warning(std::string("[EnviromentHandle] ") + object.name() + ": no " + type +
@@ -65,10 +65,8 @@ ItemCore* EnsureItem(platform::GameObject& object, const char* type) {
   return item;
 }
 
-platform::Transform* FindOrMakeChild(platform::Transform& parent, const char* name, bool* made) {
-  *made = false;
+platform::Transform* FindOrMakeChild(platform::Transform& parent, const char* name) {
   if (platform::Transform* found = StaticVariable::FindChildByParent(&parent, name)) return found;
-  *made = true;
   return platform::Current().CreateObject(name, &parent)->transform();
 }
 
@@ -76,8 +74,8 @@ bool IsDoorLeaf(const platform::MeshRenderer& renderer) {
   return std::abs(StaticVariable::Round(WorldBounds(renderer).size().y) - kDoorLeafHeight) < 1e-6;
 }
 
-// Puts a raw leaf under a new hinge on its edge: the low-x edge when the leaf is wider along x than
-// along z, otherwise the high-z edge, at the foot of the leaf.
+// Puts a raw leaf under the door's hinge, made or moved to the leaf's edge: the low-x edge when the
+// leaf is wider along x than along z, otherwise the high-z edge, at the foot of the leaf.
 void HingeLeaf(platform::Transform& door, platform::Transform& leaf, const platform::MeshRenderer& renderer) {
   const Bounds b = WorldBounds(renderer);
   platform::log::Info(leaf.gameObject()->name() + " center:" + Text(b.center()) + ", size:" + Text(b.size()) +
@@ -85,13 +83,11 @@ void HingeLeaf(platform::Transform& door, platform::Transform& leaf, const platf
   const platform::Vec3 size = b.size();
   const platform::Vec3 edge = size.x > size.z ? platform::Vec3(b.min.x, b.min.y, b.center().z)
                                               : platform::Vec3(b.center().x, b.min.y, b.max.z);
-  bool made = false;
-  platform::Transform* hinge = FindOrMakeChild(door, "Rotation", &made);
-  if (made) {
-    hinge->SetPosition(edge);
-    hinge->SetLocalRotation(platform::QuatIdentity());
-    hinge->SetLocalScale({1, 1, 1});
-  }
+  platform::Transform* hinge = FindOrMakeChild(door, "Rotation");
+  // A hinge already there is put in place like a new one: the door turns about the leaf's edge.
+  hinge->SetPosition(edge);
+  hinge->SetLocalRotation(platform::QuatIdentity());
+  hinge->SetLocalScale({1, 1, 1});
   leaf.SetParent(hinge);
 }
 
@@ -112,7 +108,8 @@ void EnviromentHandle::PrepareHingePart(platform::GameObject& part, ItemCore* ow
   part.SetLayer(kStaticObjectLayer);
   part.SetTag(kStaticObjectTag);
   // The focus highlight; it is switched on only while the part is aimed at.
-  if (renderer && !part.GetComponent<platform::Outline>()) part.AddComponent<platform::Outline>()->SetEnabled(false);
+  if (renderer && !part.GetComponent<platform::Outline>())
+    part.AddComponent<platform::Outline>()->SetEnabled(false);
 }
 
 void EnviromentHandle::EditDoor() {
@@ -120,7 +117,9 @@ void EnviromentHandle::EditDoor() {
     platform::Transform* door = handle.Get();
     if (!door || !door->gameObject()->name().starts_with("cua")) continue;
     door->SetLocalScale({1, 1, 1});
-    ItemCore* owner = EnsureItem(*door->gameObject(), "DoorObject");
+    // Another item left on the door does not stand in for its DoorObject.
+    ItemCore* owner = door->gameObject()->GetComponent<DoorObject>();
+    if (!owner) owner = AddItem(*door->gameObject(), "DoorObject");
     // Leaves first, so that a hinge made for a leaf is prepared in the same run.
     const std::vector<platform::Transform*> children = door->children();
     for (platform::Transform* child : children) {
@@ -141,14 +140,14 @@ void EnviromentHandle::EditDoorBath() {
     platform::Transform* parent = object->transform()->parent();
     const std::string parent_name = parent ? parent->gameObject()->name() : std::string();
     if (parent_name == "Rotation" || parent_name == "Position") {
-      ItemCore* owner = EnsureItem(*parent->gameObject(), "InteractObject");
+      ItemCore* owner = parent->gameObject()->GetComponent<ItemCore>();
+      if (!owner) owner = AddItem(*parent->gameObject(), "InteractObject");
       for (platform::Transform* child : parent->children()) PrepareHingePart(*child->gameObject(), owner);
       continue;
     }
     const platform::MeshRenderer* renderer = object->GetComponent<platform::MeshRenderer>();
     if (!renderer) continue;
-    bool made = false;
-    platform::Transform* hinge = FindOrMakeChild(*object->transform(), "Rotation", &made);
+    platform::Transform* hinge = FindOrMakeChild(*object->transform(), "Rotation");
     hinge->SetPosition(WorldBounds(*renderer).min);
     hinge->SetLocalScale({1, 1, 1});
   }

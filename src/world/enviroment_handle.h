@@ -7,7 +7,8 @@
 // A prepared door ("cua..."): scale 1, a DoorObject, and a child "Rotation" (the hinge) whose first
 // child is the clickable leaf: a mesh collider, a ListenMessage listed by the door, the layer and tag
 // "Static Object" and an outline. A raw leaf (a piece 10.38 high lying directly under the door) is
-// first put under a new hinge on its edge. Preparing a prepared door changes nothing.
+// first put under the hinge, which is made, or moved, to stand on the leaf's edge. Preparing a
+// prepared door changes nothing.
 
 #include <vector>
 

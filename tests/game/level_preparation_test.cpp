@@ -7,7 +7,8 @@
 
 #include "core/listen_message.h"
 #include "game_fixture.h"
-#include "items/core/static_item_core.h"
+#include "items/core/none_object.h"
+#include "items/furniture/door_object.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -20,17 +21,10 @@ using platform::Vec3;
 
 namespace {
 
-// Stand-ins for the door and furniture objects in a build that does not have them yet.
-class PreparedDoor : public StaticItemCore {};
-class PreparedFurniture : public StaticItemCore {};
-
 class LevelPreparationTest : public GameTest {
  protected:
   void SetUp() override {
-    platform::Registry& registry = engine().registry();
-    if (!registry.Find("DoorObject")) registry.Add<PreparedDoor>("DoorObject");
-    if (!registry.Find("InteractObject")) registry.Add<PreparedFurniture>("InteractObject");
-    registry.Add<EnviromentHandle>("EnviromentHandle");
+    engine().registry().Add<EnviromentHandle>("EnviromentHandle");
     std::string error;
     ASSERT_TRUE(engine().LoadSceneFile(SNEAKOUT_TEST_DATA "/rooms/raw_doors.json", &error)) << error;
     handle_ = engine().FindByPath("Preparation")->GetComponent<EnviromentHandle>();
@@ -70,19 +64,47 @@ TEST_F(LevelPreparationTest, GivesARawDoorItsHingeAndClickableLeafOnceHoweverOft
 
     platform::Transform* hinge = Find("Doors/cua9/Rotation")->transform();
     EXPECT_EQ(door->childCount(), 2) << "the hinge and the frame";
-    EXPECT_NEAR(glm::distance(hinge->position(), Vec3(8, 0, 0)), 0, 1e-4) << "the leaf's low-x edge, at its foot";
+    EXPECT_NEAR(glm::distance(hinge->position(), Vec3(8, 0, 0)), 0, 1e-4)
+        << "the leaf's low-x edge, at its foot";
     EXPECT_EQ(hinge->localScale(), Vec3(1, 1, 1));
     platform::Transform* leaf = Find("Doors/cua9/Rotation/Leaf")->transform();
     ASSERT_NE(leaf, nullptr);
-    EXPECT_NEAR(glm::distance(leaf->position(), Vec3(10, 5.19f, 0)), 0, 1e-4) << "the leaf stays where it stood";
+    EXPECT_NEAR(glm::distance(leaf->position(), Vec3(10, 5.19f, 0)), 0, 1e-4)
+        << "the leaf stays where it stood";
     ExpectClickable("Doors/cua9/Rotation/Leaf", *owner);
     EXPECT_EQ(Find("Doors/cua9/Frame")->GetComponent<ListenMessage>(), nullptr) << "not 10.38 high";
   }
-  EXPECT_EQ(log.Count("Leaf center:(10.00, 5.19, 0.00), size:(4.00, 10.38, 0.25), min:(8.00, 0.00, -0.12), max:(12.00, 10.38, 0.12)"),
+  EXPECT_EQ(log.Count("Leaf center:(10.00, 5.19, 0.00), size:(4.00, 10.38, 0.25), min:(8.00, 0.00, -0.12), "
+                      "max:(12.00, 10.38, 0.12)"),
             1u);
   // Only doors whose names begin with "cua" are prepared.
   EXPECT_EQ(Find("Doors/Front Door")->transform()->localScale(), Vec3(1.5f, 1.5f, 1.5f));
   EXPECT_EQ(Find("Doors/Front Door")->GetComponent<ItemCore>(), nullptr);
+}
+
+TEST_F(LevelPreparationTest, MovesAStrayHingeToTheLeafsEdge) {
+  handle_->EditDoor();
+  platform::Transform* hinge = Find("Doors/cua11/Rotation")->transform();
+  EXPECT_EQ(hinge->parent(), Find("Doors/cua11")->transform());
+  EXPECT_NEAR(glm::distance(hinge->position(), Vec3(20, 0, 2)), 0, 1e-4)
+      << "the leaf's high-z edge, at its foot";
+  EXPECT_NEAR(platform::QuatAngle(hinge->localRotation(), platform::QuatIdentity()), 0, 1e-3);
+  EXPECT_EQ(hinge->localScale(), Vec3(1, 1, 1));
+  platform::GameObject* leaf = Find("Doors/cua11/Rotation/Leaf");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_NEAR(glm::distance(leaf->transform()->position(), Vec3(20, 5.19f, 0)), 0, 1e-4);
+  EXPECT_NEAR(glm::distance(leaf->transform()->lossyScale(), Vec3(0.25f, 10.38f, 4)), 0, 1e-4);
+}
+
+TEST_F(LevelPreparationTest, AnotherItemOnABuiltDoorDoesNotStandInForItsDoorObject) {
+  handle_->EditDoor();
+  platform::GameObject* door = Find("Doors/cua12");
+  const DoorObject* owner = door->GetComponent<DoorObject>();
+  ASSERT_NE(owner, nullptr);
+  ExpectClickable("Doors/cua12/Rotation/Leaf", *owner);
+  EXPECT_TRUE(door->GetComponent<NoneObject>()->_ListenMessages.empty());
+  EXPECT_EQ(Find("Doors/cua12/Rotation")->transform()->localPosition(), Vec3(-2, 0, 0))
+      << "a built hinge stays";
 }
 
 TEST_F(LevelPreparationTest, PreparesTheBathroomFurnitureHingesAndWings) {
@@ -98,7 +120,8 @@ TEST_F(LevelPreparationTest, PreparesTheBathroomFurnitureHingesAndWings) {
   ASSERT_EQ(mirror->childCount(), 1);
   platform::Transform* hinge = mirror->GetChild(0);
   EXPECT_EQ(hinge->gameObject()->name(), "Rotation");
-  EXPECT_NEAR(glm::distance(hinge->position(), Vec3(-1, 3.5f, -12.1f)), 0, 1e-4) << "the mirror's lowest corner";
+  EXPECT_NEAR(glm::distance(hinge->position(), Vec3(-1, 3.5f, -12.1f)), 0, 1e-4)
+      << "the mirror's lowest corner";
   EXPECT_EQ(hinge->localScale(), Vec3(1, 1, 1));
 }
 

@@ -41,6 +41,11 @@ Json Builder::Glass(const std::string& name, const std::string& color) {
   return Json{{"name", name}, {"shader", "Transparent"}, {"color", color}};
 }
 
+void Builder::StyleOutline(Component& outline) {
+  outline.fields["outlineColor"] = "#FFD54A";
+  outline.fields["outlineWidth"] = 3;
+}
+
 Json Builder::Glow(const std::string& name, const std::string& color, const std::string& emission) {
   return Json{{"name", name}, {"color", color}, {"emissionColor", emission}};
 }
@@ -138,8 +143,7 @@ void Builder::FinishParts() {
     if (!p.part->IsUnder(*p.owner))
       errors.push_back(p.part->Path() + ": a clickable part must lie under its owner");
     p.part->Add("ListenMessage", fields);
-    if (!p.part->Get("Outline"))
-      p.part->Add("Outline", Json{{"enabled", false}, {"outlineColor", "#FFD54A"}, {"outlineWidth", 3}});
+    if (!p.part->Get("Outline")) StyleOutline(p.part->Add("Outline", Json{{"enabled", false}}));
     if (!lists.count(p.owner)) order.push_back(p.owner);
     lists[p.owner].push_back(p.part->Ref());
   }

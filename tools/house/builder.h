@@ -8,6 +8,10 @@
 
 #include "house/house.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace house {
 
 // Block flags.
@@ -61,6 +65,8 @@ class Builder {
   static Json Mat(const std::string& name, const std::string& color);
   static Json Glass(const std::string& name, const std::string& color);
   static Json Glow(const std::string& name, const std::string& color, const std::string& emission);
+  // The house's focus highlight on an Outline component: one colour and width for every clickable part.
+  static void StyleOutline(Component& outline);
 
   // A cube spanning `world` under a group that has no rotation or scale of its own.
   Node& Block(Node& parent, const std::string& name, const Box& world, const Json& material, int flags);
@@ -108,6 +114,9 @@ class Builder {
 // The parts of the house, in the order BuildHouse runs them.
 void BuildStructure(Builder& b);       // spaces, walls, floors, ceilings, windows, lights, furniture
 void BuildDoors(Builder& b);           // every door, window and gate that opens
+// The room doors' clickable leaves and their DoorObject, from the game's level-preparation tool
+// (EnviromentHandle::EditDoor) run in `engine`.
+void PrepareDoors(Builder& b, platform::Engine& engine);
 void BuildObjects(Builder& b);         // the interactive objects of every room
 void BuildPeople(Builder& b);          // the player, the parents and the dog
 void BuildVolumes(Builder& b);         // room, view and named trigger volumes

@@ -4,9 +4,10 @@
 
 namespace house {
 
-House BuildHouse() {
+House BuildHouse(platform::Engine& engine) {
   Builder b;
   BuildDoors(b);  // first: the walls are cut around its openings
+  PrepareDoors(b, engine);
   BuildStructure(b);
   BuildObjects(b);
   BuildPeople(b);

@@ -9,6 +9,10 @@
 
 #include "house/scene_tree.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace house {
 
 // Layers the house uses. The game reads 30 (floors, the player's floor probe) and 9 (targets of the
@@ -68,7 +72,8 @@ struct House {
   std::vector<std::string> errors;  // design faults the builder found (a route through a wall, ...)
 };
 
-House BuildHouse();
+// `engine` has the game's types registered: the level-preparation tools run in it.
+House BuildHouse(platform::Engine& engine);
 std::string DrawFloorPlan(const FloorPlan& plan);
 
 }  // namespace house

@@ -7,7 +7,9 @@
 //
 // Added by the builders rather than listed here, because they follow from the shapes: ListenMessage and
 // Outline on every clickable part, `_ListenMessages` of their owners, LocalReport and ViewReport on the
-// volumes, PointNode on the waypoints, and the lists of the managers (BuildManagers, below).
+// volumes, PointNode on the waypoints, and the lists of the managers (BuildManagers, below). The room
+// doors get theirs, and their DoorObject, from the level-preparation tool (prepare_doors.cpp); their
+// rows below give that DoorObject its values.
 
 #include <set>
 
@@ -253,6 +255,14 @@ void ApplyGameComponents(Builder& b) {
       fields = Json::parse(p.fields);
     } catch (const Json::parse_error& e) {
       b.errors.push_back(std::string("component table: ") + p.object + " " + p.type + ": " + e.what());
+      continue;
+    }
+    // A component the object has already (each room door has the DoorObject the door preparation gave
+    // it) takes the table's values; the table's fields come first, as they read here.
+    if (Component* existing = n->Get(p.type)) {
+      for (const auto& [key, value] : existing->fields.items())
+        if (!fields.contains(key)) fields[key] = value;
+      existing->fields = std::move(fields);
       continue;
     }
     n->Add(p.type, std::move(fields));

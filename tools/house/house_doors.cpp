@@ -69,8 +69,8 @@ void BuildDoors(Builder& b) {
     const bool locked = std::string(d.key) != "None";
     // The volume NPCs walk into to open the door, and the auto-walk's trigger.
     door.Add("BoxCollider", Json{{"isTrigger", true}, {"center", V({0, 3.5f, 0})}, {"size", V({5, 7, 9})}});
-    Node& leaf = DoorShape(b, door, locked ? "#7A3A2A" : "#A06A40", locked);
-    b.Clickable(leaf, door);
+    // Its DoorObject and the clickable leaf come from the level-preparation tool (PrepareDoors).
+    DoorShape(b, door, locked ? "#7A3A2A" : "#A06A40", locked);
     b.Mark(d.name, door.WorldPosition(), locked ? "locked" : "door");
   }
   // Two doors that never open: the front door (the parents keep it locked) and the study door from the

@@ -12,6 +12,7 @@
 
 #include "app/game_registry.h"
 #include "house/house.h"
+#include "platform/engine.h"
 #include "platform/registry.h"
 #include "platform/storage.h"
 
@@ -45,10 +46,10 @@ int main(int argc, char** argv) {
   }
   if (repo.empty()) return Usage();
 
-  platform::Registry registry;
-  sneakout::RegisterAllTypes(registry);
-  house::House h = house::BuildHouse();
-  house::Output out = house::Write(*h.root, registry);
+  platform::Engine engine;
+  sneakout::RegisterAllTypes(engine.registry());
+  house::House h = house::BuildHouse(engine);
+  house::Output out = house::Write(*h.root, engine.registry());
   std::vector<std::string> errors = h.errors;
   errors.insert(errors.end(), out.errors.begin(), out.errors.end());
   if (!errors.empty()) {

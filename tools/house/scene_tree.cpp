@@ -104,7 +104,9 @@ Json ComponentJson(const Component& c) {
   return j;
 }
 
-Json Describe(const Node& n, const platform::Registry& registry, Output& out) {
+// With a registry, components of types it does not know are set aside in `out`; without one, every
+// component is described.
+Json DescribeNode(const Node& n, const platform::Registry* registry, Output* out) {
   Json d = Json::object();
   d["name"] = n.name();
   if (n.tag != "Untagged") d["tag"] = n.tag;
@@ -115,20 +117,22 @@ Json Describe(const Node& n, const platform::Registry& registry, Output& out) {
   if (!IsOne(n.scale)) d["scale"] = V(n.scale);
   Json components = Json::array();
   for (const auto& c : n.components) {
-    const platform::ComponentTypeInfo* info = registry.Find(c.type);
-    if (!info) {
-      out.pending["components"].push_back(Json{{"object", n.Path()}, {"component", ComponentJson(c)}});
-      continue;
+    if (registry) {
+      const platform::ComponentTypeInfo* info = registry->Find(c.type);
+      if (!info) {
+        out->pending["components"].push_back(Json{{"object", n.Path()}, {"component", ComponentJson(c)}});
+        continue;
+      }
+      for (const auto& [key, value] : c.fields.items())
+        if (key != "enabled" && !info->FindField(key))
+          out->errors.push_back(n.Path() + ": " + c.type + " has no field '" + key + "' (the house plans one)");
     }
-    for (const auto& [key, value] : c.fields.items())
-      if (key != "enabled" && !info->FindField(key))
-        out.errors.push_back(n.Path() + ": " + c.type + " has no field '" + key + "' (the house plans one)");
     components.push_back(ComponentJson(c));
   }
   if (!components.empty()) d["components"] = std::move(components);
   if (!n.children().empty()) {
     Json children = Json::array();
-    for (const auto& child : n.children()) children.push_back(Describe(*child, registry, out));
+    for (const auto& child : n.children()) children.push_back(DescribeNode(*child, registry, out));
     d["children"] = std::move(children);
   }
   return d;
@@ -221,9 +225,13 @@ Output Write(const Node& root, const platform::Registry& registry) {
       "registered and the generator is run again.";
   out.pending["root"] = root.name();
   out.pending["components"] = Json::array();
-  out.object = Describe(root, registry, out);
+  out.object = DescribeNode(root, &registry, &out);
   CheckReferences(root, out.errors);
   return out;
+}
+
+Json Describe(const Node& node) {
+  return DescribeNode(node, nullptr, nullptr);
 }
 
 void CheckReferences(const Node& root, std::vector<std::string>& errors) {

@@ -110,6 +110,9 @@ struct Output {
 // the house writes for it, or the writer reports it (the plan and the code have drifted apart).
 Output Write(const Node& root, const platform::Registry& registry);
 
+// The object description of `node` and its children with every component, as an engine loads it.
+Json Describe(const Node& node);
+
 // Every reference written in a component ("./a/b") must name exactly one object of the tree.
 void CheckReferences(const Node& root, std::vector<std::string>& errors);
 
