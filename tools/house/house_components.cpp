@@ -102,6 +102,13 @@ const Planned kGameComponents[] = {
   {"Props/Kitchen/Kitchen Drawers/Position", "InteractObject", R"({"_ObjectID": "Cabinet", "openSound": "OpenCabinet",
       "closeSound": "CloseCabinet", "_isReverse": true, "_interactType": "Drawer", "_interactDirection": "Z", "_offsetPosition": 2})"},
   {"Props/Kitchen/Kitchen Drawers/Position/Battery", "BatteryObject", "{}"},
+  {"Props/Kitchen/Wall Cupboard", "CabinetObject", R"({"_Infos": [
+      {"_State": "None", "_Type": "Wings", "_Cabinet": "./Props/Kitchen/Wall Cupboard/Left Wing/Left Panel",
+       "_Handle": "./Props/Kitchen/Wall Cupboard/Left Wing", "_Default": 0, "_Target": -100},
+      {"_State": "None", "_Type": "Wings", "_Cabinet": "./Props/Kitchen/Wall Cupboard/Right Wing/Right Panel",
+       "_Handle": "./Props/Kitchen/Wall Cupboard/Right Wing", "_Default": 0, "_Target": 100}]})"},
+  {"Props/Kitchen/Cutting Board/Slander", "InteractObject", R"({"_ObjectID": "Cabinet", "openSound": "OpenCabinet",
+      "closeSound": "CloseCabinet", "_interactDirection": "Z"})"},
   {"Props/Kitchen/Kitchen Knife", "KnifeObject", "{}"},
   {"Props/Kitchen/Apple", "ImplementObject", R"({"_ObjectID": "Apple", "_offsetDistance": 2})"},
   {"Props/Kitchen/Spice Rack", "SortKitchenObject", R"({"_awserObjects": ["./Props/Kitchen/Chili Powder"], "bottles": [

@@ -253,7 +253,8 @@ void LivingRoom(Builder& b) {
 
 // ---------------------------------------------------------------------------------------------------
 // Kitchen: the mother's stove, the knife, the spice puzzle that gives the chili powder, the battery in
-// a drawer, the wine in the fridge, and the painting whose missing piece hides the attic stair switch.
+// a drawer, the wine in the fridge, and the painting whose missing piece hides the attic stair switch;
+// a wall cupboard and a pull-out cutting board to open on the way.
 
 void Kitchen(Builder& b) {
   Node& p = b.Props("Kitchen");
@@ -298,6 +299,32 @@ void Kitchen(Builder& b) {
   b.Clickable(front, drawer);
   b.Item(drawer, "Battery", {0.5f, -0.2f, 0.2f}, {0.3f, 0.3f, 0.3f}, "#E0C020", "Cylinder");
   b.Mark("Battery", drawer.WorldPosition(), "item", 4);
+
+  // The wall cupboard over the last counter: two wings, each turned to its own yaw by the cupboard.
+  Node& cupboard = p.Child("Wall Cupboard");
+  cupboard.At({17.75f, 5.6f, -29.5f});
+  b.Hollow(cupboard, "Body", {0, 1, 0.75f}, {3.5f, 2, 1.5f}, M("Kitchen Cabinet", "#6FA08C"));
+  b.Piece(cupboard, "Shelf", {0, 1, 0.75f}, {3.3f, 0.06f, 1.3f}, M("Kitchen Cabinet", "#6FA08C"), 0);
+  for (const char* side : {"Left", "Right"}) {
+    const float edge = std::string(side) == "Left" ? -1 : 1;  // the hinge's side
+    Node& hinge = cupboard.Child(std::string(side) + " Wing");
+    hinge.At({edge * 1.75f, 0, 1.5f});
+    Node& panel = b.Piece(hinge, std::string(side) + " Panel", {-edge * 0.87f, 1, 0.05f}, {1.72f, 1.96f, 0.1f},
+                          M("Cupboard Door", "#7FB09C"), kSolid);
+    b.Piece(hinge, std::string(side) + " Knob", {-edge * 1.5f, 1, 0.15f}, {0.15f, 0.3f, 0.1f},
+            M("Brass", "#C8A040"), 0);
+    b.Clickable(panel, cupboard);
+  }
+
+  // A cutting board that pulls out from under the counter top and draws out to its full length. The
+  // board is written in sixths so that the sliding part's small offsets move it visibly.
+  Node& board = p.Child("Cutting Board");
+  board.At({9.5f, 3.0f, -24.88f}).Scale({6, 6, 6});
+  Node& slide = board.Child("Slander");
+  slide.At({0, 0, -0.253f});
+  Node& plank = b.Piece(slide, "Board", {0, 0, -0.25f}, {0.7f, 0.04f, 0.5f}, M("Cutting Board", "#C89B60"), kSolid);
+  b.Piece(slide, "Grip", {0, 0, 0.01f}, {0.3f, 0.04f, 0.03f}, M("Cutting Board", "#A07840"), 0);
+  b.Clickable(plank, slide);
 
   b.Item(p, "Kitchen Knife", {9.5f, 3.35f, -28}, {1.4f, 0.06f, 0.25f}, "#C8D0D8");
   b.Mark("Kitchen Knife", {9.5f, 3.35f, -28}, "item", 4);
