@@ -50,7 +50,8 @@ TEST_F(HouseFurnitureTest, EverythingThatOpensOpensOutIntoTheRoom) {
     const Vec3 closed = part->transform()->position();
     listen->SendMessage({"Click", part->name(), part->tag(), "Claim"});
     RunSeconds(0.6);
-    EXPECT_GT(glm::dot(part->transform()->position() - closed, c.out), 0.3f) << "it did not open into the room";
+    EXPECT_GT(glm::dot(part->transform()->position() - closed, c.out), 0.3f)
+        << "it did not open into the room";
   }
 }
 
