@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/game_manager.h"
+#include "game_fixture.h"
 #include "items/core/item_core.h"
 #include "items/core/restorable_door.h"
-#include "game_fixture.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "player/joystick.h"
 #include "player/player_handle.h"
@@ -90,11 +92,26 @@ TEST_F(HouseWalk, FromTomsBedroomThroughHisOpenDoorIntoTheHall) {
       if (rooms.back() != player_->_Room) rooms.push_back(player_->_Room);
     }
     const platform::Vec3 p = player_->transform()->position();
-    EXPECT_LT(glm::length(platform::Vec2(goal.x - p.x, goal.z - p.z)), 0.8f) << "stuck on the way to " << goal.z;
+    EXPECT_LT(glm::length(platform::Vec2(goal.x - p.x, goal.z - p.z)), 0.8f)
+        << "stuck on the way to " << goal.z;
   }
   joystick_->SetJoystickInput({0, 0});
   EXPECT_EQ(rooms.front(), Room::Bedroom);
   EXPECT_EQ(rooms.back(), Room::None) << "the hall belongs to no room";
   EXPECT_GT(lowest, 3.5f) << "he never drops through a floor";
   EXPECT_LT(player_->transform()->position().z, doorway.z) << "he is on the hall side of the door";
+}
+
+// His own voice in his own house: five seconds in his room, and he says what he thinks of it.
+TEST_F(HouseWalk, TomSpeaksHisBedroomLineAfterFiveSecondsInHisRoom) {
+  const auto saying = [&] {
+    std::string line;
+    for (const auto& voice : engine().System<platform::AudioSystem>().Voices())
+      if (voice.clip && voice.clip->path().filename().string().starts_with("Tom_"))
+        line = voice.clip->path().stem();
+    return line;
+  };
+  EXPECT_EQ(saying(), "") << "two seconds in";
+  RunSeconds(3.2);
+  EXPECT_EQ(saying(), "Tom_Bedroom");
 }

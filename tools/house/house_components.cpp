@@ -178,7 +178,10 @@ const Planned kGameComponents[] = {
   {"Player", "PlayerHandle", R"({"_TransformModel": "./Player/Model", "_CameraTransform": "./Player/Main Camera",
       "_CameraLook": "./Player/Main Camera", "_audioSource": "./Player", "_animator": "./Player",
       "_playerSoundHandle": "./Player", "_cameraStoop": -0.3, "_cameraErect": 0})"},
-  {"Player", "PlayerSoundHandle", R"({"_audioSource": "./Player/Voice"})"},
+  // Index 1 of the voice lines is never played.
+  {"Player", "PlayerSoundHandle", R"({"_audioSource": "./Player/Voice", "_clips": ["sounds/voice/Tom_Crouch.ogg", null,
+      "sounds/voice/Tom_TaskOpen.ogg", "sounds/voice/Tom_Bedroom.ogg", "sounds/voice/Tom_TaskDone.ogg"],
+      "_clipSlap": "sounds/voice/Tom_Caught.ogg"})"},
   {"Player", "CameraShakeOnMove", R"({"character": "./Player", "cameraTransform": "./Player/Main Camera"})"},
   {"Player/Main Camera", "CameraLook", R"({"_Rotation": "./Player", "_CameraShakeOnMove": "./Player"})"},
   {"Center Anchor", "CenterHandle", "{}"},
