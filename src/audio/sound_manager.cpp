@@ -189,9 +189,13 @@ void SoundManager::PlaySoundWithCounter(::sneakout::Sound id, int counter) {
 void SoundManager::PlayLoopInfinity(::sneakout::Sound id) {
   const Clip clip = ConvertToClip(id);
   platform::AudioSource* source = audioSourceNormal.Get();
-  if (!source || !clip) return;
+  if (!source) return;
+  // An id without a clip plays nothing, and so stops the loop that was playing.
   source->clip = clip;
-  source->Play();
+  if (clip)
+    source->Play();
+  else
+    source->Stop();
 }
 
 void SoundManager::PlaySoundWithPlaying(::sneakout::Sound id) {

@@ -4,9 +4,11 @@
 
 #include "core/event_bus.h"
 #include "core/static_variable.h"
+#include "persistence/game_runtime_data.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "world/enviroment_system.h"
 
 namespace sneakout {
 namespace {
@@ -52,7 +54,19 @@ void GameEventSupport::CheckShot() {
     return;
   // Deferred: the target just hit still counts as active below.
   if (hit.collider) StaticVariable::Hide(hit.collider->gameObject());
-  Skipped("EnviromentSystem.GetEventObjectByName \"Ball Shoot\" (the targets left are not counted)");
+  const EnviromentSystem* rooms = EnviromentSystem::Existing();
+  const platform::Transform* targets = rooms ? rooms->GetEventObjectByName("Ball Shoot") : nullptr;
+  if (!targets) return;
+  int standing = 0;
+  for (const platform::Transform* target : targets->children())
+    if (target->gameObject()->activeSelf()) ++standing;
+  if (standing > 1) return;
+  // The last target is down: the event is won.
+  Skipped("TutorialSystem.ShowMessage \"Complete events and get rewards\"");
+  int gas = 0;
+  if (GameRuntimeData* progress = GameRuntimeData::Instance()) gas = ++progress->NumberOfGas;
+  Skipped("the item bar's entry \"Gas x" + std::to_string(gas) + "\"");
+  GameEvent::OnSendMessageMethod("Event", {"Default Game"});
 }
 
 }  // namespace sneakout

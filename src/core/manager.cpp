@@ -102,6 +102,7 @@ void Manager::LoadAfter(float seconds, ::sneakout::Scene scene) {
 }
 
 void Manager::ShowLoading() {
+  CancelPendingHide();
   IsLoading = true;
   platform::log::Info("[Manager] ShowLoading Ingame");
   if (LoadingCanvas* canvas = loadingCanvas.Get())
@@ -112,6 +113,7 @@ void Manager::ShowLoading() {
 }
 
 void Manager::ShowLoading(const std::string& game_id) {
+  CancelPendingHide();
   GameId = game_id;
   IsLoading = true;
   platform::log::Info("[Manager] ShowLoading MiniGame " + game_id);
@@ -123,9 +125,15 @@ void Manager::ShowLoading(const std::string& game_id) {
 }
 
 void Manager::HideLoading() {
-  platform::tween::DelayedCall(1.0f, [this] {
-    if (LoadingCanvas* canvas = loadingCanvas.Get()) canvas->Hide();
-  }).SetTarget(this);
+  pending_hide_ = platform::tween::DelayedCall(1.0f, [this] {
+                    if (LoadingCanvas* canvas = loadingCanvas.Get()) canvas->Hide();
+                  }).SetTarget(this);
+}
+
+// A hide still pending from the last scene start would fall into the new showing and kill its fades,
+// and the load they end would never be marked done: the next scene would wait for it for ever.
+void Manager::CancelPendingHide() {
+  pending_hide_.Kill();
 }
 
 void Manager::CaculateRCoin(int value, const std::function<void(int)>& confirm,

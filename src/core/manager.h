@@ -10,6 +10,7 @@
 #include "core/loading_canvas.h"
 #include "core/mono_singleton.h"
 #include "platform/registry.h"
+#include "platform/tween.h"
 
 namespace sneakout {
 
@@ -67,6 +68,9 @@ class Manager : public MonoSingletonGlobal<Manager> {
   void CheckGraphics();
   void CountDay();
   void LoadAfter(float seconds, ::sneakout::Scene scene);
+  void CancelPendingHide();
+
+  platform::Tween pending_hide_;  // HideLoading's delayed hide, until it has run
 };
 
 }  // namespace sneakout

@@ -123,6 +123,21 @@ TEST_F(LoadingFlow, AResetReloadsTheHouseBehindTheLoadingScreenWithNobodyCaught)
   EXPECT_EQ(fresh->_GameState, State::Home);  // no longer the first start
 }
 
+// The last load's screen waits a second before it hides; a new load asked for in that second must
+// not have its showing cut short by that hide, or nothing would ever mark it done.
+TEST_F(LoadingFlow, ALoadAskedForWhileTheLastScreenWaitsToHideStillCompletes) {
+  RunFromLoadingScene(1.6);  // the bar was full at 1.5
+  Manager* manager = Manager::Instance();
+  ASSERT_TRUE(manager->IsIngame);
+  ASSERT_FALSE(manager->IsLoading);
+  GameManager::Instance()->OnResetGame();
+  RunSeconds(3.0);
+  EXPECT_FALSE(manager->IsLoading);
+  EXPECT_TRUE(manager->IsIngame);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_EQ(GameManager::Instance()->_GameState, State::Home);
+}
+
 TEST_F(LoadingFlow, ALaterStartShowsTheHomeScreenAndCountsNewDaysByTheDayOfTheMonth) {
   struct Start {
     int64_t local_seconds;  // wall clock of the process

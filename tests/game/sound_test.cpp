@@ -190,6 +190,14 @@ TEST_F(Sounds, AMissingOrBrokenClipFileLogsOneLineAndPlaysNothing) {
     sound_->PlaySound(Sound::Click, 1);  // the rest of the table still plays
     RunFrames(1);
     EXPECT_EQ(audio().VoiceCount(), 1u);
+
+    // A loop asked for by an id without a clip silences the loop that was on.
+    sound_->PlayLoopInfinity(Sound::Click);
+    RunFrames(1);
+    ASSERT_TRUE(engine().FindByPath("Sounds/Normal")->GetComponent<platform::AudioSource>()->isPlaying());
+    sound_->PlayLoopInfinity(Sound::Claim);
+    RunFrames(1);
+    EXPECT_FALSE(engine().FindByPath("Sounds/Normal")->GetComponent<platform::AudioSource>()->isPlaying());
   }
 }
 
