@@ -29,7 +29,9 @@ void Person(Builder& b, Node& n, const std::string& color, float height, bool ou
 
 void BuildPeople(Builder& b) {
   Node& player = b.root().Child("Player");
-  player.At({0, 4.05f, 26}).Yaw(150).Scale({4.05f, 4.05f, 4.05f});
+  // On the layer the screen rays pass through: his own body must never take a tap or the focus, even
+  // where his eyes would leave his capsule (crouched under a low ceiling, held by a parent).
+  player.At({0, 4.05f, 26}).Yaw(150).Scale({4.05f, 4.05f, 4.05f}).Layer(kLayerVolumes);
   player.Add("Rigidbody", Json{{"mass", 1}, {"useGravity", true}, {"constraints", "FreezeRotation"}});
   // No friction: the body is pressed to the floor every step, and friction would eat the walk speed.
   player.Add("CapsuleCollider",
