@@ -2,6 +2,8 @@
 // Small helper families shared by the game: time texts, cached wait lengths, vector and rotation
 // editing, iteration over lists and children, text building and two log shorthands.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +110,14 @@ bool IsMissing(const T& item) {
   else
     return false;
 }
+// Fixed arrays (built-in and std::array) are the "arrays" of the helpers below; everything else is a
+// list.
+template <class Seq>
+inline constexpr bool kIsFixedArray = std::is_array_v<Seq>;
+template <class T, std::size_t N>
+inline constexpr bool kIsFixedArray<std::array<T, N>> = true;
+template <class T, std::size_t N>
+inline constexpr bool kIsFixedArray<const std::array<T, N>> = true;
 // An empty std::function or a null function pointer is a missing action.
 template <class F>
 bool HasAction(const F& action) {
@@ -142,7 +152,8 @@ class LinqExtensions {
   requires std::is_invocable_v<F&, decltype(*std::begin(std::declval<Seq&>()))>
   static void SimpleForEach(Seq& seq, F&& action) {
     if (!detail::HasAction(action)) return;
-    for (auto& item : seq) action(item);
+    for (auto& item : seq)
+      if (!detail::kIsFixedArray<Seq> || !detail::IsMissing(item)) action(item);
   }
   template <class Seq, class F>
   requires std::is_invocable_v<F&, decltype(*std::begin(std::declval<Seq&>())), int>

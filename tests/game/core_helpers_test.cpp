@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,14 @@ TEST_F(Helpers, ChildWalksSeeTheChildrenAsTheyWereWhenTheWalkBegan) {
   EXPECT_EQ(visits, 2);
   std::function<void(platform::GameObject*)> missing;
   LinqExtensions::ForEach(objects, missing);  // does nothing
+  // A list hands over every element, missing ones too; an array skips them.
+  visits = 0;
+  LinqExtensions::SimpleForEach(objects, [&](platform::GameObject*) { ++visits; });
+  EXPECT_EQ(visits, 3);
+  std::array<platform::GameObject*, 3> array = {parent, nullptr, parent};
+  visits = 0;
+  LinqExtensions::SimpleForEach(array, [&](platform::GameObject* o) { visits += o ? 1 : 100; });
+  EXPECT_EQ(visits, 2);
 }
 
 TEST_F(Helpers, RoutineRunnerStopsEverythingWhenItsObjectIsDisabled) {
