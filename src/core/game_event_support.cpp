@@ -8,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "pools/pool_by_id.h"
 #include "world/enviroment_system.h"
 
 namespace sneakout {
@@ -39,7 +40,9 @@ platform::Animator* GameEventSupport::AnimatorOfFirstChild() {
 void GameEventSupport::OnSceneButton(const std::string& msg) {
   if (msg != "Attack" || name() != "WEAPON") return;
   if (platform::Animator* animator = AnimatorOfFirstChild()) animator->Play("Attack");
-  Skipped("PoolManager copy of the trail");
+  if (platform::Transform* shot = trail.Get())
+    if (PoolByID* pools = PoolByID::Instance())
+      pools->GetTemplate(shot->gameObject(), shot->position(), shot->rotation());
   CheckShot();
 }
 

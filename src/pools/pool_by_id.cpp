@@ -97,6 +97,25 @@ platform::GameObject* PoolByID::GetTemplate(const Template& prefab, platform::Tr
   return copy;
 }
 
+platform::GameObject* PoolByID::GetTemplate(platform::GameObject* original, platform::Vec3 pos,
+                                            platform::Quat rotation) {
+  if (!original || !original->IsAlive()) return nullptr;
+  auto& copies = live_copies_[original->InstanceId()];
+  for (const auto& handle : copies) {
+    platform::GameObject* o = handle.Get();
+    if (!o || o->activeSelf() || reserved_.contains(o->InstanceId())) continue;
+    o->transform()->SetPositionAndRotation(pos, rotation);
+    Reserve(o);
+    return o;
+  }
+  platform::GameObject* copy = platform::Current().Instantiate(original, pos, rotation);
+  if (!copy) return nullptr;
+  NameLikeTemplate(copy);
+  copy->SetActive(true);
+  copies.emplace_back(copy);
+  return copy;
+}
+
 void PoolByID::PushToPool(platform::GameObject* obj) {
   PushToPool(obj, false);
 }

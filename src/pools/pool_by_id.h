@@ -57,6 +57,11 @@ class PoolByID : public MonoSingleton<PoolByID> {
     return ComponentOf<T>(GetTemplate(prefab, parent));
   }
 
+  // A live object of the scene as the template (the weapon's trail): a reused copy is moved and
+  // activated, a new one copied from the object's current state, at the pose and active.
+  platform::GameObject* GetTemplate(platform::GameObject* original, platform::Vec3 pos,
+                                    platform::Quat rotation);
+
   // Detached from its parent and deactivated.
   void PushToPool(platform::GameObject* obj);
   // Deactivated; detached unless `isParent`.
@@ -77,6 +82,8 @@ class PoolByID : public MonoSingleton<PoolByID> {
   void Reserve(platform::GameObject* obj, bool active = true);
 
   std::set<int> reserved_;  // instance ids handed out whose activation is still queued
+  // Copies of live templates, by the template object's instance id, in creation order.
+  std::map<int, std::vector<platform::Handle<platform::GameObject>>> live_copies_;
 };
 
 }  // namespace sneakout

@@ -26,7 +26,8 @@ constexpr const char* kScene = R"({ "objects": [
   { "name": "Ball Shoot", "children": [
     { "name": "Target 1", "layer": 9, "position": [0, 2, 10], "components": [ { "type": "BoxCollider" } ] },
     { "name": "Target 2", "layer": 9, "position": [5, 2, 10], "components": [ { "type": "BoxCollider" } ] } ] },
-  { "name": "WEAPON", "components": [ { "type": "GameEventSupport" } ] },
+  { "name": "WEAPON", "components": [ { "type": "GameEventSupport", "trail": "WEAPON/Trail" } ], "children": [
+    { "name": "Trail", "active": false, "position": [0, 1.5, 1] } ] },
   { "name": "Spare Weapon", "components": [ { "type": "GameEventSupport" } ] }
 ] })";
 
@@ -52,7 +53,9 @@ class BallShootTest : public game_testing::GameTest {
     InGameEvent::OnSceneButtonMethod("Attack");
     RunFrames(1);
   }
-  bool Standing(const std::string& target) { return engine().FindByPath("Ball Shoot/" + target)->activeSelf(); }
+  bool Standing(const std::string& target) {
+    return engine().FindByPath("Ball Shoot/" + target)->activeSelf();
+  }
   int Gas() { return GameRuntimeData::Instance()->NumberOfGas; }
 
   std::vector<TextList> events_;
@@ -78,4 +81,12 @@ TEST_F(BallShootTest, KnockingDownTheLastTargetWinsAGasSprayAndEndsTheEvent) {
   EXPECT_FALSE(Standing("Target 2"));
   EXPECT_EQ(Gas(), 1) << "one spray, though two weapons heard the button";
   EXPECT_EQ(events_, std::vector<TextList>{{"Default Game"}});
+
+  // Every shot left a trail where the weapon's trail waits.
+  int trails = 0;
+  for (const platform::GameObject* o : engine().Roots())
+    if (o->name() == "Trail" && o->activeSelf() &&
+        glm::distance(o->transform()->position(), Vec3(0, 1.5f, 1)) < 1e-4f)
+      ++trails;
+  EXPECT_EQ(trails, 3);
 }

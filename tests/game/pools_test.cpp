@@ -272,3 +272,22 @@ TEST_F(Pools, TemplatePoolReusesInactiveInstancesInCreationOrder) {
   EXPECT_EQ(by_id_->GetTemplate(std::string("fx/Nothing")), nullptr);
   EXPECT_EQ(log.Count("fx/Nothing"), 1u);
 }
+
+TEST_F(Pools, ALiveObjectIsATemplateToo) {
+  GameObject* original = engine().CreateObject("Trail");
+  original->SetActive(false);  // a template waiting in the scene
+  GameObject* a = by_id_->GetTemplate(original, Vec3(1, 2, 3), platform::QuatIdentity());
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a, original);
+  EXPECT_EQ(a->name(), "Trail");
+  EXPECT_TRUE(a->activeSelf());
+  EXPECT_TRUE(Near(a->transform()->position(), Vec3(1, 2, 3)));
+  GameObject* b = by_id_->GetTemplate(original, Vec3(0, 0, 0), platform::QuatIdentity());
+  EXPECT_NE(b, a) << "the first is in use";
+
+  by_id_->PushToPool(a);
+  RunFrames(1);
+  EXPECT_EQ(by_id_->GetTemplate(original, Vec3(4, 0, 0), platform::QuatIdentity()), a);
+  EXPECT_TRUE(Near(a->transform()->position(), Vec3(4, 0, 0)));
+  EXPECT_EQ(by_id_->GetTemplate(nullptr, Vec3(0), platform::QuatIdentity()), nullptr);
+}
