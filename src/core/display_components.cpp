@@ -1,6 +1,8 @@
 #include "core/display_components.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "core/static_variable.h"
 #include "platform/engine.h"
@@ -8,16 +10,45 @@
 
 namespace sneakout {
 
-std::string FormatWithValue(const std::string& format, const std::string& value) {
+namespace {
+
+// The digits of `value`, at least `width` of them (zero-padded after any minus sign).
+std::string Padded(int value, size_t width) {
+  std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return value < 0 ? "-" + digits : digits;
+}
+
+// The width a placeholder's format asks for: "00" and "D2" both mean two digits; anything else none.
+// A text is no place for more than a few dozen digits, whatever the format says.
+size_t FormatWidth(std::string_view spec) {
+  constexpr size_t kMostDigits = 32;
+  if (!spec.empty() && spec.find_first_not_of('0') == std::string_view::npos)
+    return std::min(spec.size(), kMostDigits);
+  if (spec.size() >= 2 && spec.size() <= 4 && (spec[0] == 'D' || spec[0] == 'd') &&
+      spec.find_first_not_of("0123456789", 1) == std::string_view::npos)
+    return std::min(static_cast<size_t>(std::stoi(std::string(spec.substr(1)))), kMostDigits);
+  return 0;
+}
+
+}  // namespace
+
+std::string FormatWithValue(const std::string& format, int value) {
   std::string out;
-  out.reserve(format.size() + value.size());
+  out.reserve(format.size() + 8);
   for (size_t i = 0; i < format.size();) {
-    if (format.compare(i, 3, "{0}") == 0) {
-      out += value;
-      i += 3;
-    } else {
-      out += format[i++];
+    if (format.compare(i, 2, "{0") == 0) {
+      const size_t close = format.find('}', i);
+      const std::string_view inside = close == std::string::npos
+                                          ? std::string_view()
+                                          : std::string_view(format).substr(i + 2, close - i - 2);
+      if (close != std::string::npos && (inside.empty() || inside[0] == ':')) {
+        out += Padded(value, inside.empty() ? 0 : FormatWidth(inside.substr(1)));
+        i = close + 1;
+        continue;
+      }
     }
+    out += format[i++];
   }
   return out;
 }
@@ -30,7 +61,7 @@ void SmartString::Update() {
   if (_time <= 0) return;
   _time -= platform::Current().time().deltaTime;
   const int shown = std::clamp(static_cast<int>(_time), 0, static_cast<int>(_maxNumber));
-  if (platform::Text* text = _uiText.Get()) text->text = FormatWithValue(_valueString, std::to_string(shown));
+  if (platform::Text* text = _uiText.Get()) text->text = FormatWithValue(_valueString, shown);
   if (_time <= 0) StaticVariable::Hide(gameObject());
 }
 
@@ -77,7 +108,7 @@ void NativeSupport::Update() {
   if (timer > 0) {
     if (text)
       text->text =
-          FormatWithValue("Skip ads after {0} seconds", std::to_string(std::min(4, static_cast<int>(timer))));
+          FormatWithValue("Skip ads after {0} seconds", std::min(4, static_cast<int>(timer)));
     return;
   }
   if (text) text->text = "Skip ads";

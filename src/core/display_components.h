@@ -94,7 +94,8 @@ class OutlineSupport : public platform::Component {
   void RemoveOutline();
 };
 
-// "{0}" in `format` replaced by `value`, as the designers write these texts.
-std::string FormatWithValue(const std::string& format, const std::string& value);
+// Each "{0}" in `format` replaced by `value`, as the designers write these texts; "{0:00}" (or
+// "{0:D2}") writes at least two digits. Any other format writes the plain number.
+std::string FormatWithValue(const std::string& format, int value);
 
 }  // namespace sneakout

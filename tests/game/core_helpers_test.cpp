@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display_components.h"
 #include "core/helpers.h"
 #include "core/manager.h"
 #include "core/mono_singleton.h"
@@ -109,6 +110,20 @@ TEST_F(Helpers, NumberAndTimeTexts) {
                                                  {6005, "100:05", "100m 5s"}}) {
     EXPECT_EQ(StaticTimerHelper::FormatTime(c.seconds), c.clock);
     EXPECT_EQ(StaticTimerHelper::ConvertSeconds(c.seconds), c.minutes);
+  }
+  // The designers' counter texts.
+  struct FormatCase {
+    const char* format;
+    int value;
+    const char* text;
+  };
+  for (const FormatCase& c : std::vector<FormatCase>{{"Gas x{0}", 3, "Gas x3"},
+                                                     {"{0:00} left, {0}!", 7, "07 left, 7!"},
+                                                     {"{0:D3}", -4, "-004"},
+                                                     {"{0:N2} {0", 5, "5 {0"},
+                                                     {"{1} {0}", 2, "{1} 2"},
+                                                     {"", 1, ""}}) {
+    EXPECT_EQ(FormatWithValue(c.format, c.value), c.text) << c.format;
   }
   EXPECT_EQ(StaticVariable::ConvertAndRount(-3.2), -1);
   EXPECT_EQ(StaticVariable::ConvertAndRount(0.0), 0);
