@@ -7,7 +7,9 @@ namespace sneakout {
 IListenMessageOwner* ListenMessage::_Core() {
   if (core_ && core_component_) return core_;
   core_ = nullptr;
-  for (const platform::Transform* t = transform(); t; t = t->parent()) {
+  const platform::GameObject* named = _core.Get();
+  for (const platform::Transform* t = named ? named->transform() : transform(); t;
+       t = named ? nullptr : t->parent()) {
     for (const auto& c : t->gameObject()->components()) {
       if (!c->IsAlive()) continue;
       if (auto* owner = dynamic_cast<IListenMessageOwner*>(c.get())) {

@@ -25,15 +25,19 @@ class IListenMessageOwner {
 
 class ListenMessage : public platform::Component {
  public:
+  // The owner's object, for a part that does not lie under its owner; otherwise left empty.
+  platform::Handle<platform::GameObject> _core;
   platform::Handle<platform::MeshRenderer> _meshRenderer;
   Event<const TextList&> _OnListenMessage;
 
   template <class F>
   static void Reflect(F& f) {
+    f.Field("_core", &ListenMessage::_core);
     f.Field("_meshRenderer", &ListenMessage::_meshRenderer);
   }
 
-  // The owner: found on first use by searching this object and its parents.
+  // The owner: on first use, the one on `_core`'s object when that is set, otherwise the first found
+  // on this object or above it.
   IListenMessageOwner* _Core();
   void SetCore(IListenMessageOwner* core);
 

@@ -124,4 +124,16 @@ TEST_F(EventBus, ListenMessagePassesClicksAndSwitchesOutlinesUnlessTheOwnerUsesT
   outline->SetEnabled(true);
   listen->SendMessage({"Outline", "Enable"});
   EXPECT_FALSE(outline->enabled());
+
+  // A part that lies elsewhere names its owner's object; it is not taken for the owner above it.
+  platform::GameObject* far = engine().CreateObject("Far Handle", part->transform());
+  auto* far_listen = far->AddComponent<ListenMessage>();
+  platform::GameObject* other = engine().CreateObject("Wardrobe");
+  auto* other_owner = other->AddComponent<PartOwner>();
+  far_listen->_core = other;
+  EXPECT_EQ(far_listen->_Core(), other_owner);
+  platform::GameObject* stray = engine().CreateObject("Stray");
+  auto* stray_listen = stray->AddComponent<ListenMessage>();
+  stray_listen->_core = engine().CreateObject("No Owner Here");
+  EXPECT_EQ(stray_listen->_Core(), nullptr);
 }
