@@ -4,7 +4,6 @@
 
 #include "core/helpers.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 namespace sneakout {
 
@@ -17,13 +16,11 @@ std::string ScreenShotManager::ScreenshotName(int64_t local_seconds) {
 }
 
 platform::Routine ScreenShotManager::TakeScreenShotCo() {
-  // The frame is drawn by the host after the frame's work; the next frame's start is the nearest
-  // point after it that a routine can reach.
-  co_await platform::NextFrame();
-  const auto folder = platform::Current().dataFolder().parent_path();
-  const std::string file = (folder / ScreenshotName(StaticTimerHelper::CurrentTimeInSecond())).string();
-  // The platform offers no frame capture to the game (the window host's --screenshot takes them).
-  platform::log::Debug("[ScreenShotManager] skipped, no frame capture in the platform: " + file);
+  // Asked for now, the picture is the one the host draws at the end of this frame.
+  platform::Engine& engine = platform::Current();
+  const auto folder = engine.dataFolder().parent_path();
+  engine.RequestFrameCapture(folder / ScreenshotName(StaticTimerHelper::CurrentTimeInSecond()));
+  co_return;
 }
 
 }  // namespace sneakout

@@ -75,6 +75,8 @@ void Engine::Frame(float unscaled_dt) {
   // Counted at the start, so work begun between frames (set-up, a scene load) counts as the previous
   // frame's and a routine that waits for the next frame resumes in this one.
   ++time_.frameCount;
+  for (const auto& file : TakeFrameCaptures())
+    log::Info("[Engine] no host draws the frames; the capture " + file.string() + " is dropped");
   unscaled_dt = std::max(0.0f, unscaled_dt);
   time_.unscaledDeltaTime = unscaled_dt;
   time_.deltaTime = std::min(unscaled_dt, time_.maximumDeltaTime) * time_.timeScale;

@@ -9,6 +9,7 @@
 #include "core/manager.h"
 #include "core/mono_singleton.h"
 #include "core/routine_runner.h"
+#include "core/screen_shot_manager.h"
 #include "core/static_variable.h"
 #include "game_fixture.h"
 #include "platform/log.h"
@@ -139,6 +140,25 @@ TEST_F(Helpers, NumberAndTimeTexts) {
   EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
             (std::vector<int>{2027, 1, 1, 9, 30, 5}));
   EXPECT_EQ(Manager::DayOfMonth(951782400), 29);  // 2000-02-29
+}
+
+// A screenshot is asked of the host for the frame it is taken in, named by the local time and put
+// beside the data folder; a host that draws nothing lets it go at the next frame.
+TEST_F(Helpers, AScreenshotIsAskedOfTheHostThatDrawsTheFrame) {
+  engine().SetDataFolder(data() / "sneakout");
+  auto* shots = engine().CreateObject("Shots")->AddComponent<ScreenShotManager>();
+  platform::StartRoutine(shots, shots->TakeScreenShotCo());
+  const auto captures = engine().TakeFrameCaptures();
+  ASSERT_EQ(captures.size(), 1u);
+  EXPECT_EQ(captures[0].parent_path(), data());
+  EXPECT_EQ(captures[0].filename().string(),
+            ScreenShotManager::ScreenshotName(StaticTimerHelper::CurrentTimeInSecond()));
+
+  platform::StartRoutine(shots, shots->TakeScreenShotCo());
+  platform::log::Capture log;
+  RunFrames(1);
+  EXPECT_TRUE(log.Contains("is dropped"));
+  EXPECT_TRUE(engine().TakeFrameCaptures().empty());
 }
 
 TEST_F(Helpers, RamdomOfOneElementDrawsNothing) {

@@ -243,6 +243,13 @@ class DesktopHost {
         }
         screenshot_now_ = false;
       }
+      for (const std::filesystem::path& file : engine.TakeFrameCaptures()) {
+        std::string error;
+        if (desktop::SaveScreenshot(file, width_, height_, &error))
+          platform::log::Info("[Desktop] screenshot " + file.string());
+        else
+          platform::log::Error("[Desktop] screenshot " + file.string() + " failed: " + error);
+      }
       if (!minimised_) SDL_GL_SwapWindow(window_.get());
       // Benchmarks time the picture, not the queue: wait for the GPU to finish it.
       if (o_.frame_stats) glFinish();
