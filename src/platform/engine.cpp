@@ -130,6 +130,9 @@ void Engine::Frame(float unscaled_dt) {
     const int index = std::exchange(pending_scene_, -1);
     LoadSceneNow(index);
   }
+  // The frame is done: what was asked of it can be drawn and captured now.
+  for (auto& file : frame_captures_) drawable_captures_.push_back(std::move(file));
+  frame_captures_.clear();
 }
 
 // By index: a hook may create another system (a panel shown by a click enables an audio source).

@@ -118,11 +118,11 @@ class Engine {
     std::string graphicsDevice;
   };
   DisplaySettings& display() { return display_; }
-  // A picture of the frame, asked for during it: the host that draws saves each file as a PNG once it
-  // has drawn the frame. What no host has taken by the next frame is dropped with a log line (headless
-  // runs draw nothing).
+  // A picture of the frame asked for during it (or, between frames, of the next one): the host that
+  // draws takes the files once the frame is done and saves each as a PNG of the frame it draws. What
+  // no host has taken by the next frame is dropped with a log line (headless runs draw nothing).
   void RequestFrameCapture(std::filesystem::path file) { frame_captures_.push_back(std::move(file)); }
-  std::vector<std::filesystem::path> TakeFrameCaptures() { return std::exchange(frame_captures_, {}); }
+  std::vector<std::filesystem::path> TakeFrameCaptures() { return std::exchange(drawable_captures_, {}); }
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
@@ -197,7 +197,8 @@ class Engine {
   std::filesystem::path data_folder_;
   std::unique_ptr<SettingsStore> settings_;
   DisplaySettings display_;
-  std::vector<std::filesystem::path> frame_captures_;
+  std::vector<std::filesystem::path> frame_captures_;     // asked for in the frame under way
+  std::vector<std::filesystem::path> drawable_captures_;  // of the frame just done, for the host
 };
 
 // The engine of this process; set by whoever constructs an Engine (the last one constructed wins, and

@@ -148,6 +148,8 @@ TEST_F(Helpers, AScreenshotIsAskedOfTheHostThatDrawsTheFrame) {
   engine().SetDataFolder(data() / "sneakout");
   auto* shots = engine().CreateObject("Shots")->AddComponent<ScreenShotManager>();
   platform::StartRoutine(shots, shots->TakeScreenShotCo());
+  EXPECT_TRUE(engine().TakeFrameCaptures().empty()) << "the frame it is of has not been drawn yet";
+  RunFrames(1);
   const auto captures = engine().TakeFrameCaptures();
   ASSERT_EQ(captures.size(), 1u);
   EXPECT_EQ(captures[0].parent_path(), data());
@@ -156,7 +158,7 @@ TEST_F(Helpers, AScreenshotIsAskedOfTheHostThatDrawsTheFrame) {
 
   platform::StartRoutine(shots, shots->TakeScreenShotCo());
   platform::log::Capture log;
-  RunFrames(1);
+  RunFrames(2);
   EXPECT_TRUE(log.Contains("is dropped"));
   EXPECT_TRUE(engine().TakeFrameCaptures().empty());
 }
