@@ -228,7 +228,7 @@ class OptimizeComponent {
 class LogSystem {
  public:
   static void LogError(std::string_view text) { platform::log::Error(text); }
-  static void LogSuccess(std::string_view text) { platform::log::Info(text); }
+  static void LogSuccess(std::string_view text) { platform::log::Success(text); }
 };
 
 }  // namespace sneakout

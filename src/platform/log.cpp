@@ -35,6 +35,8 @@ char Letter(Level level) {
       return 'D';
     case Level::Info:
       return 'I';
+    case Level::Success:
+      return 'S';
     case Level::Warning:
       return 'W';
     case Level::Error:
@@ -81,6 +83,10 @@ void Debug(std::string_view text) {
 }
 void Info(std::string_view text) {
   Write(Level::Info, text);
+}
+
+void Success(std::string_view text) {
+  Write(Level::Success, text);
 }
 void Warning(std::string_view text) {
   Write(Level::Warning, text);

@@ -15,8 +15,9 @@
 
 namespace platform::log {
 
-// Ordered: a minimum level lets through that level and everything after it.
-enum class Level { Debug, Info, Warning, Error };
+// Ordered: a minimum level lets through that level and everything after it. Success is news as
+// plain as Info, marked so that a finished step stands out ("S").
+enum class Level { Debug, Info, Success, Warning, Error };
 
 // Text that spans several lines is written as several lines, each with the level letter, so every
 // line of the file and of stderr starts with one.
@@ -24,6 +25,7 @@ void Write(Level level, std::string_view text);
 
 void Debug(std::string_view text);
 void Info(std::string_view text);
+void Success(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 

@@ -133,6 +133,12 @@ TEST_F(Helpers, NumberAndTimeTexts) {
   platform::log::Capture log;
   EXPECT_EQ(StaticVariable::toColor("zz"), platform::Color::White());
   EXPECT_TRUE(log.Contains("Invalid hexadecimal color value: zz"));
+  LogSystem::LogSuccess("[Test] done");
+  LogSystem::LogError("[Test] failed");
+  ASSERT_GE(log.Lines().size(), 2u);
+  EXPECT_EQ(log.Lines()[log.Lines().size() - 2],
+            (std::pair{platform::log::Level::Success, std::string("[Test] done")}));
+  EXPECT_EQ(log.Lines().back(), (std::pair{platform::log::Level::Error, std::string("[Test] failed")}));
   EXPECT_EQ(StaticVariable::toColor("FF000080"), (platform::Color{1, 0, 0, 128 / 255.0f}));
 
   // 2027-01-01 00:00:00 local plus 9 h 30 min 5 s.

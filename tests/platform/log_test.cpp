@@ -46,6 +46,7 @@ class LogTest : public testing::Test {
 void WriteOneOfEach() {
   Debug("[Test] debug");
   Info("[Test] info");
+  Success("[Test] success");
   Warning("[Test] warning");
   Error("[Test] error");
 }
@@ -56,11 +57,9 @@ TEST_F(LogTest, CaptureRecordsEveryLevelWhateverStderrShows) {
   WriteOneOfEach();
   Write(Level::Warning, "[AdManager] Loading Rewarded Ad...");
   const Lines expected = {
-      {Level::Debug, "[Test] debug"},
-      {Level::Info, "[Test] info"},
-      {Level::Warning, "[Test] warning"},
-      {Level::Error, "[Test] error"},
-      {Level::Warning, "[AdManager] Loading Rewarded Ad..."},
+      {Level::Debug, "[Test] debug"},     {Level::Info, "[Test] info"},
+      {Level::Success, "[Test] success"}, {Level::Warning, "[Test] warning"},
+      {Level::Error, "[Test] error"},     {Level::Warning, "[AdManager] Loading Rewarded Ad..."},
   };
   EXPECT_EQ(capture.Lines(), expected);
 }
@@ -71,8 +70,9 @@ TEST_F(LogTest, StderrShowsLinesFromItsMinimumLevelUp) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {Level::Debug, "D [Test] debug\nI [Test] info\nW [Test] warning\nE [Test] error\n"},
-      {Level::Info, "I [Test] info\nW [Test] warning\nE [Test] error\n"},
+      {Level::Debug, "D [Test] debug\nI [Test] info\nS [Test] success\nW [Test] warning\nE [Test] error\n"},
+      {Level::Info, "I [Test] info\nS [Test] success\nW [Test] warning\nE [Test] error\n"},
+      {Level::Success, "S [Test] success\nW [Test] warning\nE [Test] error\n"},
       {Level::Warning, "W [Test] warning\nE [Test] error\n"},
       {Level::Error, "E [Test] error\n"},
   };
@@ -92,13 +92,15 @@ TEST_F(LogTest, FileReceivesEveryLevelAndIsAppendedTo) {
   WriteOneOfEach();
   CloseFile();
   Info("[Test] after close");
-  EXPECT_EQ(ReadAll(file), "D [Test] debug\nI [Test] info\nW [Test] warning\nE [Test] error\n");
+  EXPECT_EQ(ReadAll(file),
+            "D [Test] debug\nI [Test] info\nS [Test] success\nW [Test] warning\nE [Test] error\n");
 
   ASSERT_TRUE(OpenFile(file));
   Warning("[Test] second run");
   CloseFile();
   EXPECT_EQ(ReadAll(file),
-            "D [Test] debug\nI [Test] info\nW [Test] warning\nE [Test] error\nW [Test] second run\n");
+            "D [Test] debug\nI [Test] info\nS [Test] success\nW [Test] warning\nE [Test] error\nW [Test] "
+            "second run\n");
 }
 
 TEST_F(LogTest, EveryLineOfMultiLineTextCarriesTheLevel) {
