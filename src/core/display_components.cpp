@@ -21,13 +21,13 @@ std::string Padded(int value, size_t width) {
 
 // The width a placeholder's format asks for: "00" and "D2" both mean two digits; anything else none.
 // A text is no place for more than a few dozen digits, whatever the format says.
-size_t FormatWidth(std::string_view spec) {
+size_t FormatWidth(std::string_view format) {
   constexpr size_t kMostDigits = 32;
-  if (!spec.empty() && spec.find_first_not_of('0') == std::string_view::npos)
-    return std::min(spec.size(), kMostDigits);
-  if (spec.size() >= 2 && spec.size() <= 4 && (spec[0] == 'D' || spec[0] == 'd') &&
-      spec.find_first_not_of("0123456789", 1) == std::string_view::npos)
-    return std::min(static_cast<size_t>(std::stoi(std::string(spec.substr(1)))), kMostDigits);
+  if (!format.empty() && format.find_first_not_of('0') == std::string_view::npos)
+    return std::min(format.size(), kMostDigits);
+  if (format.size() >= 2 && format.size() <= 4 && (format[0] == 'D' || format[0] == 'd') &&
+      format.find_first_not_of("0123456789", 1) == std::string_view::npos)
+    return std::min(static_cast<size_t>(std::stoi(std::string(format.substr(1)))), kMostDigits);
   return 0;
 }
 
