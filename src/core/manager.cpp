@@ -102,38 +102,31 @@ void Manager::LoadAfter(float seconds, ::sneakout::Scene scene) {
 }
 
 void Manager::ShowLoading() {
-  CancelPendingHide();
-  IsLoading = true;
-  platform::log::Info("[Manager] ShowLoading Ingame");
-  if (LoadingCanvas* canvas = loadingCanvas.Get())
-    canvas->Show();
-  else
-    platform::log::Error("[Manager] loadingCanvas is not assigned");
-  LoadAfter(1.0f, ::sneakout::Scene::Ingame);
+  BeginLoading("Ingame", ::sneakout::Scene::Ingame);
 }
 
 void Manager::ShowLoading(const std::string& game_id) {
-  CancelPendingHide();
   GameId = game_id;
+  BeginLoading("MiniGame " + game_id, ::sneakout::Scene::MiniGame);
+}
+
+void Manager::BeginLoading(const std::string& what, ::sneakout::Scene scene) {
+  // A hide still pending from the last scene start would fall into this showing and kill its fades,
+  // and the load they end would never be marked done: the next scene would wait for it for ever.
+  pending_hide_.Kill();
   IsLoading = true;
-  platform::log::Info("[Manager] ShowLoading MiniGame " + game_id);
+  platform::log::Info("[Manager] ShowLoading " + what);
   if (LoadingCanvas* canvas = loadingCanvas.Get())
     canvas->Show();
   else
     platform::log::Error("[Manager] loadingCanvas is not assigned");
-  LoadAfter(1.0f, ::sneakout::Scene::MiniGame);
+  LoadAfter(1.0f, scene);
 }
 
 void Manager::HideLoading() {
   pending_hide_ = platform::tween::DelayedCall(1.0f, [this] {
                     if (LoadingCanvas* canvas = loadingCanvas.Get()) canvas->Hide();
                   }).SetTarget(this);
-}
-
-// A hide still pending from the last scene start would fall into the new showing and kill its fades,
-// and the load they end would never be marked done: the next scene would wait for it for ever.
-void Manager::CancelPendingHide() {
-  pending_hide_.Kill();
 }
 
 void Manager::CaculateRCoin(int value, const std::function<void(int)>& confirm,

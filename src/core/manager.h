@@ -68,7 +68,8 @@ class Manager : public MonoSingletonGlobal<Manager> {
   void CheckGraphics();
   void CountDay();
   void LoadAfter(float seconds, ::sneakout::Scene scene);
-  void CancelPendingHide();
+  // The loading screen shown, then `scene` loaded a second later; `what` names it in the log.
+  void BeginLoading(const std::string& what, ::sneakout::Scene scene);
 
   platform::Tween pending_hide_;  // HideLoading's delayed hide, until it has run
 };

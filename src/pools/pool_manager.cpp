@@ -91,27 +91,18 @@ void PoolManager::Name(platform::GameObject* obj, PoolName name) const {
 
 platform::GameObject* PoolManager::PopPool(PoolName name, platform::Vec3 pos, platform::Quat rotation,
                                            bool isParent) {
-  platform::GameObject* obj = TakeOldest(name);
-  if (!obj) {
-    const auto prefab = GetTemplateByName(name);
-    if (!prefab) {
-      platform::log::Error("[PoolManager] no template for " + NameOf(name) + ": nothing to pop");
-      return nullptr;
-    }
-    platform::log::Info("Spawn new item");
-    obj = platform::Current().Instantiate(*prefab, pos, rotation);
-    if (!obj) return nullptr;  // the template could not be built; the engine said why
-  }
-  StaticVariable::Show(obj);
-  if (!isParent) obj->transform()->SetParent(nullptr);
-  obj->transform()->SetPositionAndRotation(pos, rotation);
-  Name(obj, name);
-  if (!IsEffect(name)) GameEvent::OnCreateObjectMethod(obj);
-  return obj;
+  return Pop(name, nullptr, !isParent, pos, rotation);
 }
 
 platform::GameObject* PoolManager::PopPool(PoolName name, platform::Transform* parent, platform::Vec3 pos,
                                            platform::Quat rotation) {
+  return Pop(name, parent, true, pos, rotation);
+}
+
+// Both forms: the oldest stored object or a new one (under `parent`; only the form without one says
+// so in the log), shown, placed under `parent` when `reparent`, posed, named and announced.
+platform::GameObject* PoolManager::Pop(PoolName name, platform::Transform* parent, bool reparent,
+                                       platform::Vec3 pos, platform::Quat rotation) {
   platform::GameObject* obj = TakeOldest(name);
   if (!obj) {
     const auto prefab = GetTemplateByName(name);
@@ -119,11 +110,12 @@ platform::GameObject* PoolManager::PopPool(PoolName name, platform::Transform* p
       platform::log::Error("[PoolManager] no template for " + NameOf(name) + ": nothing to pop");
       return nullptr;
     }
+    if (!parent) platform::log::Info("Spawn new item");
     obj = platform::Current().Instantiate(*prefab, pos, rotation, parent);
-    if (!obj) return nullptr;
+    if (!obj) return nullptr;  // the template could not be built; the engine said why
   }
   StaticVariable::Show(obj);
-  obj->transform()->SetParent(parent);
+  if (reparent) obj->transform()->SetParent(parent);
   obj->transform()->SetPositionAndRotation(pos, rotation);
   Name(obj, name);
   if (!IsEffect(name)) GameEvent::OnCreateObjectMethod(obj);

@@ -78,6 +78,8 @@ class PoolManager : public MonoSingleton<PoolManager> {
  private:
   // The oldest live object stored under `name`, taken off its queue; null when none.
   platform::GameObject* TakeOldest(PoolName name);
+  platform::GameObject* Pop(PoolName name, platform::Transform* parent, bool reparent, platform::Vec3 pos,
+                            platform::Quat rotation);
   void Name(platform::GameObject* obj, PoolName name) const;
 };
 
