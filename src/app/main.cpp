@@ -19,11 +19,6 @@
 #if SNEAKOUT_HAS_DESKTOP
 #include "core/game_manager.h"
 #include "host/desktop/desktop_host.h"
-#include "player/fixed_touch_field.h"
-#include "player/joystick.h"
-#include "player/player_handle.h"
-#include "core/event_bus.h"
-#include "platform/input.h"
 #include "pools/pool_name.h"
 #include "world/enviroment_system.h"
 #endif
@@ -188,7 +183,8 @@ int main(int argc, char** argv) {
   if (o.help) {
     std::fputs(kUsage, stdout);
 #if SNEAKOUT_HAS_DESKTOP
-    std::fputs(("\n" + sneakout::DesktopHelp()).c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fputs(sneakout::DesktopHelp().c_str(), stdout);
 #endif
     return 0;
   }
@@ -229,22 +225,6 @@ int main(int argc, char** argv) {
   d.before_shutdown = [&o, &recorder](platform::Engine&) {
     if (recorder) SaveRecording(o, *recorder);
     recorder.reset();
-  };
-  // The keyboard and gamepad steer the HUD's stick and look pad as a finger would.
-  using StickHandle = platform::Handle<sneakout::Joystick>;
-  using PadHandle = platform::Handle<sneakout::FixedTouchField>;
-  d.controls = [stick = StickHandle(), pad = PadHandle()](platform::Engine& engine,
-                                                          const sneakout::DesktopControls& c) mutable {
-    if (!stick) stick = engine.FindObjectOfType<sneakout::Joystick>();
-    if (!pad) pad = engine.FindObjectOfType<sneakout::FixedTouchField>();
-    if (c.steer && stick) stick->SetJoystickInput(c.move);
-    if ((c.look.x != 0 || c.look.y != 0) && pad) pad->AddDrag(c.look);
-    // E interacts and C crouches or stands, through the scene buttons the HUD's buttons press.
-    if (platform::input::GetKeyDown(platform::Key::E)) sneakout::InGameEvent::OnSceneButtonMethod("Interactive");
-    if (platform::input::GetKeyDown(platform::Key::C))
-      if (auto* player = engine.FindObjectOfType<sneakout::PlayerHandle>())
-        sneakout::InGameEvent::OnSceneButtonMethod(player->bodyState == sneakout::PlayerHandle::BodyState::Erect ? "Stoop"
-                                                                                                 : "Erect");
   };
   d.overlay_facts = [](platform::Engine& engine) {
     std::vector<std::pair<std::string, std::string>> facts;

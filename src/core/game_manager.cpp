@@ -152,9 +152,30 @@ platform::Routine GameManager::StartScene() {
     } else {
       _GameState = GameState::Home;
       PlayMusic("Login");
+      manager->IsIngame = true;
+      // The home screen has no owner in this build yet, and without it Home is a dead end: play goes
+      // on as its Play button would for a saved run, once Home has been announced.
+      co_await platform::NextFrame();
+      if (!manager) co_return;
+      PlayFromHome(*manager.Get());
+      co_return;
     }
   }
   manager->IsIngame = true;
+}
+
+void GameManager::PlayFromHome(Manager& manager) {
+  if (_GameState != GameState::Home) return;
+  RestoreSavedObjects();
+  Skipped("MissionSystem.LoadMission");
+  InGameEvent::OnGameMissionCompleteMethod(true);
+  // StartGame of the home screen.
+  manager.NumberOfReplay = 0;
+  LogAnalyticsEvent("game_mode_" + Lower(manager.Mode));
+  _GameState = GameState::InGame;
+  PlayMusic("Main");
+  InGameEvent::OnTutorialEventMethod("_tutorial_1st");
+  BuildHud();
 }
 
 void GameManager::OnGameComplete(const std::string& msg) {

@@ -17,6 +17,8 @@
 
 namespace sneakout {
 
+class Manager;
+
 class GameManager : public platform::Component {
  public:
   enum class GameState { None = 0, InGame = 1, JustLooks = 2, Home = 3, Complete = 4, Pause = 5, Event = 6 };
@@ -85,6 +87,8 @@ class GameManager : public platform::Component {
 
  private:
   platform::Routine StartScene();
+  // What the home screen's Play does for a saved run of the current mode: restore it and play.
+  void PlayFromHome(Manager& manager);
   // The state machine's one exit: a change (or several in one frame) is announced once, with the
   // last value; a change undone within the frame is not announced.
   void AnnounceState();

@@ -58,7 +58,7 @@ int StaticVariable::ConvertAndRount(double x) {
 }
 
 platform::Color StaticVariable::toColor(std::string_view hex) {
-  if (auto color = platform::ParseHtmlColor("#" + std::string(hex))) return *color;
+  if (auto color = platform::ParseHtmlColor(std::string("#").append(hex))) return *color;
   platform::log::Error("Invalid hexadecimal color value: " + std::string(hex));
   return platform::Color::White();
 }

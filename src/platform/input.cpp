@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -128,6 +129,7 @@ void InputSystem::OpenFrame() {
   key_down_.fill(false);
   key_up_.fill(false);
   scroll_ = {0, 0};
+  look_ = {0, 0};
   input_string_.clear();
   std::vector<HeldOver> held;
   held.swap(held_over_);
@@ -297,6 +299,31 @@ void InputSystem::HostScreenSize(int width, int height) {
   Notify(e);
 }
 
+void InputSystem::HostStick(Vec2 direction) {
+  OpenFrame();
+  if (!std::isfinite(direction.x) || !std::isfinite(direction.y)) {
+    log::Warning("[Input] a stick direction that is not a number ignored");
+    return;
+  }
+  if (glm::length(direction) > 1) direction = glm::normalize(direction);
+  stick_ = direction;
+  InputEvent e{InputEvent::Type::Stick};
+  e.position = direction;
+  Notify(e);
+}
+
+void InputSystem::HostLook(Vec2 pixels) {
+  OpenFrame();
+  if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
+    log::Warning("[Input] a look movement that is not a number ignored");
+    return;
+  }
+  look_ += pixels;
+  InputEvent e{InputEvent::Type::Look};
+  e.position = pixels;
+  Notify(e);
+}
+
 void InputSystem::HostReleaseAll() {
   OpenFrame();
   // Through the public calls, so a recorder sees ordinary events and a replay needs no special case.
@@ -307,6 +334,7 @@ void InputSystem::HostReleaseAll() {
   for (int b = 1; b < kMouseButtons; ++b)
     if (button_held_[static_cast<size_t>(b)]) HostMouseButton(b, false);
   if (button_held_[0] && !pointer_is_touch_) HostPointer(pointer_position_, false);
+  if (stick_ != Vec2(0, 0)) HostStick({0, 0});
 }
 
 void InputSystem::HostEvent(const InputEvent& e) {
@@ -331,6 +359,12 @@ void InputSystem::HostEvent(const InputEvent& e) {
       break;
     case InputEvent::Type::ScreenSize:
       HostScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+      break;
+    case InputEvent::Type::Stick:
+      HostStick(e.position);
+      break;
+    case InputEvent::Type::Look:
+      HostLook(e.position);
       break;
   }
 }
@@ -457,6 +491,12 @@ bool anyKeyDown() {
 }
 Vec2 mouseScrollDelta() {
   return System() ? System()->mouseScrollDelta() : Vec2(0, 0);
+}
+Vec2 stick() {
+  return System() ? System()->stick() : Vec2(0, 0);
+}
+Vec2 lookDelta() {
+  return System() ? System()->lookDelta() : Vec2(0, 0);
 }
 std::string inputString() {
   return System() ? System()->inputString() : std::string();

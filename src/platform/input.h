@@ -19,6 +19,11 @@
 // With a touch screen the first finger down drives the primary pointer (mousePosition and mouse button
 // 0), as phones emulate the mouse; it stays the primary until it lifts, even if other fingers landed
 // meanwhile. Mouse events take the pointer back.
+//
+// Beside the raw devices, hosts give two axes that have no finger behind them: the movement stick
+// (WASD, the arrows, a gamepad's left stick) and the look delta (mouse-look, a gamepad's right
+// stick). The host works them out from its devices; the game reads only the result, so an input
+// journal holds what the game consumed and replays the same run wherever it is played.
 
 #include <array>
 #include <cstdint>
@@ -67,11 +72,13 @@ std::optional<TouchPhase> TouchPhaseFromName(std::string_view name);
 
 // One host call, as data: what the input journal stores and what a recorder observes.
 struct InputEvent {
-  enum class Type { Touch, Pointer, MouseButton, Key, Text, Scroll, ScreenSize };
+  enum class Type { Touch, Pointer, MouseButton, Key, Text, Scroll, ScreenSize, Stick, Look };
   Type type = Type::Pointer;
   int id = 0;                            // Touch: finger id; MouseButton: 0 left, 1 right, 2 middle
   TouchPhase phase = TouchPhase::Began;  // Touch
-  Vec2 position{0, 0};  // Touch, Pointer: pixels; Scroll: the delta; ScreenSize: width, height
+  // Touch, Pointer: pixels; Scroll: the delta; ScreenSize: width, height; Stick: the direction;
+  // Look: pixels
+  Vec2 position{0, 0};
   bool down = false;    // Pointer, MouseButton, Key
   Key key = Key::None;  // Key
   std::string text;     // Text: UTF-8
@@ -100,6 +107,10 @@ class InputSystem : public EngineSystem {
   void HostText(std::string_view utf8);        // typed text (after the keyboard layout), UTF-8
   void HostScroll(Vec2 delta);                 // wheel notches; +Y away from the user
   void HostScreenSize(int width, int height);  // writes the engine's Screen
+  // The movement stick now: length 0..1 (longer is cut to 1), +Y forward. It holds until the next call.
+  void HostStick(Vec2 direction);
+  // Look movement in pixels, +Y up; several calls in one frame add up.
+  void HostLook(Vec2 pixels);
   // Focus lost: every touch is cancelled, every key and button released.
   void HostReleaseAll();
   // Any of the above, as data.
@@ -132,6 +143,9 @@ class InputSystem : public EngineSystem {
   bool anyKeyDown() const;
 
   Vec2 mouseScrollDelta() const { return scroll_; }
+  // The movement stick (zero at rest) and the look movement of this frame (see the top of this file).
+  Vec2 stick() const { return stick_; }
+  Vec2 lookDelta() const { return look_; }
   // Text typed since the last frame, UTF-8. As in the familiar editor, each Backspace press (and
   // repeat) adds '\b' and each Return press adds '\n' in order with the typed characters.
   const std::string& inputString() const { return input_string_; }
@@ -186,6 +200,8 @@ class InputSystem : public EngineSystem {
   std::array<bool, kMouseButtons> button_held_{}, button_down_{}, button_up_{};
   std::array<bool, static_cast<size_t>(Key::Count)> key_held_{}, key_down_{}, key_up_{};
   Vec2 scroll_{0, 0};
+  Vec2 stick_{0, 0};
+  Vec2 look_{0, 0};
   std::string input_string_;
   std::function<void(const InputEvent&)> observer_;
 };
@@ -205,6 +221,8 @@ bool GetKeyUp(Key key);
 bool anyKey();
 bool anyKeyDown();
 Vec2 mouseScrollDelta();
+Vec2 stick();
+Vec2 lookDelta();
 std::string inputString();
 }  // namespace input
 

@@ -215,7 +215,7 @@ struct FieldCodec<E> {
       std::string names;
       for (const auto& entry : EnumTable(E{})) names += (names.empty() ? "" : ", ") + std::string(entry.name);
       if (names.size() > 160) names = names.substr(0, 160) + "...";
-      return "'" + j.get<std::string>() + "' is not one of " + names;
+      return std::string("'").append(j.get<std::string>()) + "' is not one of " + names;
     }
     if (j.is_number_integer()) {
       const auto raw = static_cast<E>(j.get<long long>());

@@ -406,7 +406,7 @@ GameObject* SceneBuilder::FindNamed(const std::vector<GameObject*>& roots, std::
         if (!next) next = child->gameObject();
         ++matches;
       }
-    walked += "/" + std::string(part);
+    walked.append("/").append(part);
     if (matches > 1) return ambiguous(walked);
     if (!next) return nullptr;
     current = next;

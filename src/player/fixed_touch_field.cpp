@@ -23,8 +23,7 @@ void FixedTouchField::Update() {
   } else {
     TouchDist = {0, 0};
   }
-  TouchDist += added_;
-  added_ = {0, 0};
+  TouchDist += platform::input::lookDelta();
   // Every frame, so a resting finger (or none) reads as no look at all.
   InGameEvent::OnJoyStickRotationedMethod(TouchDist);
 }

@@ -2,9 +2,8 @@
 // The look pad of the HUD: every frame it broadcasts how far the finger that pressed it moved since
 // the last frame (`OnJoyStickRotationed`), zero when nothing presses it.
 //
-// Looking without a finger (the desktop host's mouse-look and gamepad stick) goes through AddDrag,
-// not through the bus: the pad broadcasts every frame, so a delta raised beside it would be
-// overwritten by the pad's own.
+// Looking without a finger (mouse-look, a gamepad's right stick) is the input's look axis, which the
+// pad adds to its own broadcast: a delta raised beside the pad would be overwritten by the pad's.
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -22,18 +21,12 @@ class FixedTouchField : public platform::Component,
   int PointerId = 0;                // the finger that pressed the pad (the mouse is -1)
   bool Pressed = false;
 
-  // Adds `pixels` to the next broadcast, as if a finger on the pad had moved so far: call it before
-  // the frame (with the host's other input) or during it before the pad's update. Several calls add up.
-  void AddDrag(platform::Vec2 pixels) { added_ += pixels; }
-
   void Update() override;
   void OnPointerDown(const platform::PointerEventData& e) override;
   void OnPointerUp(const platform::PointerEventData& e) override;
 
  private:
   platform::Vec2 PointerPosition() const;
-
-  platform::Vec2 added_{0, 0};
 };
 
 }  // namespace sneakout

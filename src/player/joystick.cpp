@@ -1,6 +1,7 @@
 #include "player/joystick.h"
 
 #include "core/event_bus.h"
+#include "platform/input.h"
 
 namespace sneakout {
 namespace {
@@ -14,6 +15,14 @@ platform::Transform* FirstChild(const platform::Transform* t) {
 void Joystick::Start() {
   _InputType = InputType::Joystick;
   FindCircles();
+}
+
+void Joystick::Update() {
+  const platform::Vec2 keys = platform::input::stick();
+  // Every frame while held, not only on a change: the body turns under a held key, and the player
+  // works out the walking direction from the stick's broadcasts.
+  if (keys != platform::Vec2(0, 0) || keys != keys_) SetJoystickInput(keys);
+  keys_ = keys;
 }
 
 void Joystick::FindCircles() {

@@ -2,9 +2,10 @@
 // The on-screen stick of the HUD. Dragging its knob broadcasts a movement direction on the bus
 // (`OnJoystick`), which the player controller turns into a velocity.
 //
-// Two ways in: the pointer handlers (a finger or the mouse on the stick), and SetJoystickInput, for
-// anything that steers without touching the stick: the mission auto-walk, and the desktop host's
-// keyboard and gamepad, which should call it whenever their direction changes (zero on release).
+// Three ways in: the pointer handlers (a finger or the mouse on the stick); SetJoystickInput, for
+// anything that steers without touching the stick (the mission auto-walk); and the input's movement
+// stick (WASD, a gamepad), which steers while it is off centre and once more when it comes back,
+// so that a finger on the stick keeps it while the keys are left alone.
 //
 // The object's first child's first child is the ring (an image); the ring's first child is the knob.
 
@@ -59,6 +60,7 @@ class Joystick : public platform::Component,
   void SetJoystickInput(platform::Vec2 direction);
 
   void Start() override;
+  void Update() override;
   void OnPointerDown(const platform::PointerEventData& e) override { Drag(e); }
   void OnDrag(const platform::PointerEventData& e) override { Drag(e); }
   void OnPointerUp(const platform::PointerEventData& e) override;
@@ -68,6 +70,8 @@ class Joystick : public platform::Component,
   void Drag(const platform::PointerEventData& e);
   void SetJoyStickDirection(float x, float y);
   void PlaceKnob();
+
+  platform::Vec2 keys_{0, 0};  // the input's stick as last seen
 };
 
 }  // namespace sneakout

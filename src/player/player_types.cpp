@@ -9,6 +9,7 @@
 #include "player/hold_button.h"
 #include "player/joystick.h"
 #include "player/joystick_path_follower.h"
+#include "player/key_controls.h"
 #include "player/player_handle.h"
 #include "player/player_sound_handle.h"
 #include "player/raycast_system.h"
@@ -26,6 +27,7 @@ void RegisterPlayerTypes(platform::Registry& r) {
   r.Add<FixedTouchField>("FixedTouchField");
   r.Add<JoystickPathFollower>("JoystickPathFollower");
   r.Add<HoldButton>("HoldButton");
+  r.Add<KeyControls>("KeyControls");
   r.Add<RaycastSystem>("RaycastSystem");
   r.Add<CenterRaycast>("CenterRaycast");
   r.Add<CenterHandle>("CenterHandle");

@@ -1,5 +1,7 @@
 #include "player/raycast_system.h"
 
+#include <optional>
+
 #include "core/event_bus.h"
 #include "persistence/runtime_storage_data.h"
 #include "platform/camera.h"
@@ -17,6 +19,33 @@ bool IsPopupShowing() {
 
 platform::InputSystem& Input() {
   return platform::Current().System<platform::InputSystem>();
+}
+
+// The first touch, or the mouse's left button as one while no finger is down. A click that went
+// down and up between two frames reads Began now; its end is seen on the next frame, as a quick
+// tap's is.
+std::optional<platform::Touch> FirstTouch(const platform::InputSystem& input, bool& mouse_down_seen) {
+  if (input.touchCount() > 0) {
+    mouse_down_seen = false;
+    return input.GetTouch(0);
+  }
+  if (input.pointerIsTouch()) return std::nullopt;
+  platform::Touch touch;
+  touch.fingerId = -1;
+  touch.position = input.mousePosition();
+  if (input.GetMouseButtonDown(0) && !mouse_down_seen) {
+    mouse_down_seen = true;
+    touch.phase = platform::TouchPhase::Began;
+    return touch;
+  }
+  if (!mouse_down_seen) return std::nullopt;
+  if (input.GetMouseButton(0)) {
+    touch.phase = platform::TouchPhase::Moved;
+    return touch;
+  }
+  mouse_down_seen = false;
+  touch.phase = platform::TouchPhase::Ended;
+  return touch;
 }
 
 }  // namespace
@@ -72,9 +101,18 @@ void RaycastSystem::RoutePauseState() {
   }
 }
 
+void RaycastSystem::TapAt(platform::Vec2 screenPoint) {
+  if (IsClickingUI() || IsPopupShowing() || state == RaycastState::Running) return;
+  GameEvent::OnTouchBeganMethod(screenPoint);
+  platform::RaycastHit hit;
+  if (ScreenRay(hit, screenPoint, IngoreLayer)) GameEvent::OnTouchBeganMethod(hit);
+  GameEvent::OnTouchEndedMethod(screenPoint);
+}
+
 void RaycastSystem::RouteTouches() {
   const platform::InputSystem& input = Input();
-  if (input.touchCount() == 0) {
+  const std::optional<platform::Touch> first = FirstTouch(input, mouse_down_seen_);
+  if (!first) {
     // A touch that vanished without an end (cancelled, or lifted while a popup showed) ends here.
     if (state == RaycastState::Running) {
       state = RaycastState::None;
@@ -82,7 +120,7 @@ void RaycastSystem::RouteTouches() {
     }
     return;
   }
-  const platform::Touch touch = input.GetTouch(0);
+  const platform::Touch& touch = *first;
   switch (touch.phase) {
     case platform::TouchPhase::Began: {
       state = RaycastState::Running;

@@ -6,8 +6,10 @@
 // The rays take solid colliders only: room, view, stair and door volumes never stand between the
 // player and what he points at.
 //
-// Only the touch list is read, as on a phone: a host whose pointer is a mouse feeds its presses in as
-// a touch for taps on the world to work.
+// A mouse is a finger here: while no finger is on the screen, the left button's press, hold and
+// release are routed as the first touch at the pointer, so a click on the world is a tap there.
+// TapAt raises the same events for a tap that no pointer made (the interaction key's tap at the
+// centre of the view).
 
 #include <span>
 
@@ -46,12 +48,19 @@ class RaycastSystem : public MonoSingleton<RaycastSystem> {
   // The primary pointer went down this frame on a UI element that took the selection.
   bool IsClickingUI() const;
 
+  // A whole tap at `screenPoint` at once: touch began (with the point, and with what lies under it),
+  // then touch ended, as a finger that lands and lifts there. Nothing while the UI or a popup has
+  // the pointer, or while a touch is in progress (it would cut that touch short).
+  void TapAt(platform::Vec2 screenPoint);
+
   void Update() override;
 
  private:
   bool ScreenRay(platform::RaycastHit& hit, platform::Vec2 screenPoint, int passThrough) const;
   void RouteTouches();
   void RoutePauseState();
+
+  bool mouse_down_seen_ = false;  // the mouse's press has been routed and its release has not
 };
 
 }  // namespace sneakout

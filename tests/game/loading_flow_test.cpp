@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/music_manager.h"
+#include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/loading_canvas.h"
 #include "core/manager.h"
@@ -31,8 +32,21 @@ struct Timeline {
   std::optional<double> faded_in, filling, loaded_ingame, bar_full, hidden;
 };
 
+// The game states announced on the bus, in order.
+struct StatesHeard {
+  std::vector<State> heard;
+  void On(State s) { heard.push_back(s); }
+};
+
+// Until the home screen is built, Home is announced and then the saved run is played at once.
+const std::vector<State> kThroughHome = {State::Home, State::InGame};
+
 class LoadingFlow : public GameTest {
  protected:
+  LoadingFlow() { InGameEvent::OnGameState.Add(&states_, &StatesHeard::On); }
+  ~LoadingFlow() override { InGameEvent::OnGameState.Remove(&states_, &StatesHeard::On); }
+  StatesHeard states_;
+
   // Runs the game from the Loading scene, noting when each step of the loading screen was seen.
   Timeline RunFromLoadingScene(double seconds) {
     Timeline t;
@@ -112,6 +126,7 @@ TEST_F(LoadingFlow, AResetReloadsTheHouseBehindTheLoadingScreenWithNobodyCaught)
   Manager* manager = Manager::Instance();
   EXPECT_FALSE(manager->IsIngame);
   EXPECT_TRUE(manager->IsLoading);
+  states_.heard.clear();
   RunSeconds(1.1);
   EXPECT_FALSE(old);  // the old scene is gone
   GameManager* fresh = GameManager::Instance();
@@ -120,7 +135,8 @@ TEST_F(LoadingFlow, AResetReloadsTheHouseBehindTheLoadingScreenWithNobodyCaught)
   EXPECT_FALSE(manager->IsIngame);  // still waiting for the bar
   RunSeconds(0.5);
   EXPECT_TRUE(manager->IsIngame);
-  EXPECT_EQ(fresh->_GameState, State::Home);  // no longer the first start
+  EXPECT_EQ(states_.heard, kThroughHome);  // no longer the first start
+  EXPECT_EQ(fresh->_GameState, State::InGame);
 }
 
 // The last load's screen waits a second before it hides; a new load asked for in that second must
@@ -131,34 +147,36 @@ TEST_F(LoadingFlow, ALoadAskedForWhileTheLastScreenWaitsToHideStillCompletes) {
   ASSERT_TRUE(manager->IsIngame);
   ASSERT_FALSE(manager->IsLoading);
   GameManager::Instance()->OnResetGame();
+  states_.heard.clear();
   RunSeconds(3.0);
   EXPECT_FALSE(manager->IsLoading);
   EXPECT_TRUE(manager->IsIngame);
   ASSERT_NE(GameManager::Instance(), nullptr);
-  EXPECT_EQ(GameManager::Instance()->_GameState, State::Home);
+  EXPECT_EQ(states_.heard, kThroughHome);
 }
 
 TEST_F(LoadingFlow, ALaterStartShowsTheHomeScreenAndCountsNewDaysByTheDayOfTheMonth) {
   struct Start {
     int64_t local_seconds;  // wall clock of the process
-    State state;
+    std::vector<State> states;
     int number_of_day;
   };
   const int64_t jan5 = 1798761600 + 4 * 86400;
   const int64_t feb5 = jan5 + 31 * 86400;
   const std::vector<Start> starts = {
-      {jan5, State::InGame, 1},  // first start ever: straight into play
-      {feb5, State::Home, 1},    // the 5th again, another month: the same day
-      {feb5 + 86400, State::Home, 2},
+      {jan5, {State::InGame}, 1},   // first start ever: straight into play
+      {feb5, kThroughHome, 1},      // the 5th again, another month: the same day
+      {feb5 + 86400, kThroughHome, 2},
   };
   for (size_t i = 0; i < starts.size(); ++i) {
     SCOPED_TRACE(i);
     NewEngine();
+    states_.heard.clear();
     const int64_t at = starts[i].local_seconds;
     engine().SetWallClock([at] { return platform::WallTime{at, 0}; });
     RunFromLoadingScene(2.0);
     ASSERT_NE(GameManager::Instance(), nullptr);
-    EXPECT_EQ(GameManager::Instance()->_GameState, starts[i].state);
+    EXPECT_EQ(states_.heard, starts[i].states);
     EXPECT_EQ(RuntimeStorageData::Player->NumberOfDay, starts[i].number_of_day);
     engine().Quit();
   }

@@ -107,15 +107,12 @@ TEST_F(PlayerInputTest, DraggingTheLookPadTurnsTheBodyAndPitchesTheCameraWithinI
   DragLook({0, -4000}, 20);
   EXPECT_FLOAT_EQ(Look().xRotation, 85);
 
-  // A mouse or a gamepad stick looks through the pad too, without a finger on it.
-  auto& pad = *Find("HUD/LookPad")->GetComponent<sneakout::FixedTouchField>();
+  // A mouse or a gamepad stick looks through the pad too, without a finger on it: the look axis,
+  // which adds up within a frame.
   const float before = Yaw();
-  for (int i = 0; i < 30; ++i) {
-    pad.AddDrag({4, 0});
-    pad.AddDrag({8, 0});
-    RunFrames(1);
-  }
-  RunFrames(2);
+  platform::ScriptedInput looks;
+  for (int i = 0; i < 30; ++i) looks.AddLook(Now() + i, {4, 0}).AddLook(Now() + i, {8, 0});
+  Play(looks, 32);
   EXPECT_NEAR(Yaw(), before + 60, 0.01f);
 
   // A close-up view has the look input to itself.

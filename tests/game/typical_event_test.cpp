@@ -112,6 +112,33 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   EXPECT_FALSE(engine().FindByPath(kKey)->activeSelf());
   EXPECT_TRUE(RuntimeData::Instance()->Implements.empty());
 
+  // Quit, and start the game again on the same data folder: a later start announces Home and, with no
+  // menu to wait on, plays on from the save with the door still open.
+  engine().Quit();
+  NewEngine();
+  game_testing::ResetStorageStatics();
+  journal_ = platform::ScriptedInput();  // its frames counted the old process's
+  std::vector<GameManager::GameState> states;
+  struct Heard {
+    std::vector<GameManager::GameState>* into;
+    void On(GameManager::GameState s) { into->push_back(s); }
+  } heard{&states};
+  InGameEvent::OnGameState.Add(&heard, &Heard::On);
+  ASSERT_TRUE(engine().LoadSceneNow(0));
+  Wait(3.0);
+  InGameEvent::OnGameState.Remove(&heard, &Heard::On);
+  EXPECT_EQ(states, (std::vector{GameManager::GameState::Home, GameManager::GameState::InGame}));
+  EXPECT_EQ(engine().FindByPath(kDoor)->GetComponent<DoorObject>()->_State, ItemCore::State::Using);
+  EXPECT_NEAR(DoorYaw(), -90, 1e-3f);
+  EXPECT_FALSE(engine().FindByPath(kKey)->activeSelf());
+  player_ = engine().FindObjectOfType<PlayerHandle>();
+  ASSERT_NE(player_, nullptr);
+  const Vec3 spawn = Body().position();
+  journal_.AddStick(Now(), {0, 1});
+  journal_.AddStick(Now() + 30, {0, 0});
+  Wait(1.0);
+  EXPECT_GT(FlatDistance(Body().position(), spawn), 1.0f) << "he walks on the second start";
+
   // The journal alone plays the same run: a new process on a fresh data folder, fed the recorded touches
   // and nothing else, opens the door too.
   NewEngine();

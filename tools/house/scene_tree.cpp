@@ -211,7 +211,7 @@ void FormatInto(const Json& v, int indent, std::string& out) {
       FormatInto(value, indent + 2, out);
     }
   }
-  out += "\n" + std::string(static_cast<size_t>(indent), ' ') + (v.is_object() ? "}" : "]");
+  out.append("\n").append(static_cast<size_t>(indent), ' ').append(v.is_object() ? "}" : "]");
 }
 
 }  // namespace

@@ -227,8 +227,7 @@ HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
   return HostAction::None;
 }
 
-DesktopControls Controls::Poll(float dt) {
-  DesktopControls out;
+void Controls::Poll(float dt) {
   // Held keys as the events told them (not SDL's keyboard state), so focus loss and injected events
   // read the same way.
   const auto& keys = held_;
@@ -250,13 +249,11 @@ DesktopControls Controls::Poll(float dt) {
             (kStickLookPixelsPerSecond * dt);
   }
   if (glm::length(move) > 1) move = glm::normalize(move);
-  out.move = move;
-  out.look = look;
-  const bool moving = move.x != 0 || move.y != 0;
-  out.steer = moving || was_moving_;
-  bindings_active_ = out.steer || look.x != 0 || look.y != 0;
-  was_moving_ = moving;
-  return out;
+  if (move != stick_sent_) {
+    input_.HostStick(move);
+    stick_sent_ = move;
+  }
+  if (look.x != 0 || look.y != 0) input_.HostLook(look);
 }
 
 void Controls::ReleaseAll() {
@@ -265,6 +262,7 @@ void Controls::ReleaseAll() {
   fingers_.clear();
   for (bool& b : mouse_down_) b = false;
   look_pixels_ = Vec2(0, 0);
+  stick_sent_ = Vec2(0, 0);
 }
 
 std::string BindingsHelp() {

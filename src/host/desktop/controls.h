@@ -1,8 +1,10 @@
 #pragma once
 // Mouse, touch, keyboard and gamepad into the platform's input. Mouse and fingers go through the
 // touch list and the primary pointer exactly as a phone's would, so the on-screen widgets work with
-// either; keys pass through as keys. On top of that, one table of bindings (controls.cpp) gives the
-// keyboard and the gamepad the game's actions, and is what --help prints.
+// either; keys pass through as keys, and a gamepad's buttons as the keys of the same actions. The
+// keyboard's and the gamepad's movement and look reach the game as the input's stick and look axes.
+// One table of bindings (controls.cpp) names them all, and is what --help prints; what each key does
+// in the game is the game's business.
 
 #include <SDL.h>
 
@@ -31,10 +33,9 @@ class Controls {
   // Takes one SDL event; returns the host action it triggered, if any. `ui_has_mouse` leaves the mouse
   // to the developer overlay while it is over one of the overlay's windows.
   HostAction HandleEvent(const SDL_Event& event, bool ui_has_mouse);
-  // This frame's movement and look from the bindings; `dt` is the frame's real time.
-  DesktopControls Poll(float dt);
-  // Whether the keyboard or gamepad moved or looked this frame, or just let go of moving.
-  bool BindingsActive() const { return bindings_active_; }
+  // Gives the input this frame's stick and look from the keys, the mouse-look and the gamepad's
+  // sticks; `dt` is the frame's real time. The stick is sent only when it changes.
+  void Poll(float dt);
   // Focus lost: every finger, key and button the platform thinks is held is let go.
   void ReleaseAll();
 
@@ -66,8 +67,7 @@ class Controls {
   std::map<SDL_FingerID, int> fingers_;
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  bool was_moving_ = false;
-  bool bindings_active_ = false;
+  platform::Vec2 stick_sent_{0, 0};
 };
 
 // The bindings table as text, for --help.

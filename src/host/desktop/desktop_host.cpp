@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/notice.h"
 
 namespace sneakout {
 
@@ -33,6 +36,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
+constexpr double kNoticeSeconds = 6;
+
+// A hang-up (the terminal closed, the session ended) asks the loop to stop as the close button does.
+// SDL turns SIGINT and SIGTERM into its quit event by itself.
+std::atomic<bool> g_hang_up{false};
+extern "C" void OnHangUp(int) {
+  g_hang_up = true;
+}
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -155,12 +166,36 @@ struct FrameStats {
   }
 };
 
+class DesktopHost;
+DesktopHost* g_live_host = nullptr;
+void SaveOnExit();
+
 class DesktopHost {
  public:
   explicit DesktopHost(const DesktopOptions& o) : o_(o) {}
+  ~DesktopHost() {
+    if (g_live_host == this) g_live_host = nullptr;
+  }
+
+  // The process is ending while the game still runs: a library gave up and called exit() (Xlib does
+  // when the X connection breaks, after the window is already gone). The game gets its quit notice,
+  // which writes the saves, since the frame loop will not come back to do it.
+  void QuitFromExit() {
+    if (!engine_ || engine_->quitRequested()) return;
+    platform::log::Warning("[Desktop] the process is ending without the window closing (the display went away?): saving");
+    engine_->Quit();
+    if (o_.before_shutdown) o_.before_shutdown(*engine_);
+  }
 
   int Run() {
     if (!window_.Open(o_)) return 1;
+    g_live_host = this;
+    static const bool exit_hook = std::atexit(SaveOnExit) == 0;
+    if (!exit_hook) platform::log::Warning("[Desktop] no exit hook: a lost display would lose the game's last changes");
+    struct sigaction hang_up = {};
+    hang_up.sa_handler = OnHangUp;
+    sigemptyset(&hang_up.sa_mask);
+    sigaction(SIGHUP, &hang_up, nullptr);
     engine_ = std::make_unique<platform::Engine>(o_.seed);
     timer_ = std::make_unique<desktop::FrameTimer>(*engine_);
     platform::Engine& engine = *engine_;
@@ -212,15 +247,19 @@ class DesktopHost {
     int exit_code = 0;
     for (int frame = 1; running_; ++frame) {
       const Clock::time_point start = Clock::now();
+      if (o_.before_events) o_.before_events(engine, frame);
       PumpEvents();
+      if (g_hang_up) {
+        platform::log::Info("[Desktop] hang-up: closing as the window's close button would");
+        running_ = false;
+      }
       if (!running_ || engine.quitRequested()) break;
       UpdateSize(false);
 
       const float measured = static_cast<float>(Seconds(previous, start));
       previous = start;
       const float dt = o_.fixed_step ? 1.0f / 60.0f : std::clamp(measured, 0.0f, 0.25f);
-      const DesktopControls controls = controls_->Poll(dt);
-      if (o_.controls && controls_->BindingsActive()) o_.controls(engine, controls);
+      controls_->Poll(dt);
       if (o_.before_frame) o_.before_frame(engine);
 
       timer_->BeginFrame();
@@ -255,6 +294,7 @@ class DesktopHost {
       if (o_.frame_stats) glFinish();
       const Clock::time_point end = Clock::now();
 
+      times_.interval = measured;
       times_.frame = Seconds(start, end);
       times_.physics = timer_->physicsSeconds();
       times_.update = Seconds(start, updated) - times_.physics;
@@ -288,11 +328,29 @@ class DesktopHost {
     ui_->Paint(engine, height_, [this](const std::string& name, int* w, int* h) -> GLuint {
       return RenderTextureNamed(name, w, h);
     });
+    DrawNotices();
     if (show_overlay_)
       overlay_.Draw(engine, times_, scene_->stats(), ui_->drawnCount(), audio_ ? audio_->playingCount() : 0,
                     controls_->controllerCount(), width_, height_);
     imgui_->EndFrameAndDraw(width_, height_);
     textures_->Sweep();
+  }
+
+  // What the game asked to tell the player outside its own UI (a save that failed), each shown for a
+  // few seconds at the top of the window.
+  void DrawNotices() {
+    const double now = Seconds(started_, Clock::now());
+    for (std::string& text : platform::TakeNotices(*engine_)) notices_.push_back({std::move(text), now + kNoticeSeconds});
+    std::erase_if(notices_, [now](const Notice& n) { return n.until < now; });
+    if (notices_.empty()) return;
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width_) * 0.5f, 20), ImGuiCond_Always, ImVec2(0.5f, 0));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_NoSavedSettings;
+    if (ImGui::Begin("##notices", nullptr, flags))
+      for (const Notice& n : notices_) ImGui::TextUnformatted(n.text.c_str());
+    ImGui::End();
   }
 
   // The picture of the camera that draws into the render texture of that name this frame.
@@ -448,7 +506,17 @@ class DesktopHost {
   bool minimised_ = false;
   bool show_overlay_ = false;
   bool screenshot_now_ = false;
+  struct Notice {
+    std::string text;
+    double until;  // seconds since started_
+  };
+  std::vector<Notice> notices_;
+  Clock::time_point started_ = Clock::now();
 };
+
+void SaveOnExit() {
+  if (g_live_host) g_live_host->QuitFromExit();
+}
 
 bool ParseSize(const char* text, int& w, int& h) {
   return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;

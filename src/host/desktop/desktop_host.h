@@ -16,16 +16,6 @@
 
 namespace sneakout {
 
-// What the bindings make of the keyboard, the gamepad's sticks and the mouse-look this frame, for
-// whoever steers the on-screen joystick and look pad (the game reaches those; this host does not).
-struct DesktopControls {
-  platform::Vec2 move{0, 0};  // WASD or the left stick; length 0..1, +Y forward
-  // The keys or the stick steer now, or just let go (move is zero then): set the joystick from move.
-  // False while they leave it alone, so that a finger or the mouse on the stick keeps it.
-  bool steer = false;
-  platform::Vec2 look{0, 0};  // pixels this frame: right-button mouse motion or the right stick; +Y up
-};
-
 struct DesktopOptions {
   uint64_t seed = 1;
   int first_scene = 0;
@@ -44,8 +34,9 @@ struct DesktopOptions {
 
   // Registers the game's component types; runs once, before the first scene is read.
   std::function<void(platform::Engine&)> prepare;
-  // Runs before an engine frame in which the bindings steer or look (the game's joystick and look pad).
-  std::function<void(platform::Engine&, const DesktopControls&)> controls;
+  // Runs before the window's events of each frame are read: tests push SDL events here, as a player's
+  // keyboard and mouse would. `frame` counts from 1.
+  std::function<void(platform::Engine&, int frame)> before_events;
   // Runs before every engine frame, after the window's own input went in (a replayed input journal).
   std::function<void(platform::Engine&)> before_frame;
   // Runs once when play ends, while the engine still exists (an input recorder saves and lets go).

@@ -63,6 +63,7 @@ void FrameTimer::SomethingElse() {
 void DeveloperOverlay::Draw(platform::Engine& engine, const OverlayTimes& times, const SceneStats& scene,
                             int ui_items, int voices, int controllers, int width, int height) {
   smoothed_frame_ += (times.frame - smoothed_frame_) * 0.05;
+  smoothed_interval_ += (times.interval - smoothed_interval_) * 0.05;
   history_[history_at_] = static_cast<float>(times.frame * 1000);
   history_at_ = (history_at_ + 1) % static_cast<int>(std::size(history_));
 
@@ -73,7 +74,10 @@ void DeveloperOverlay::Draw(platform::Engine& engine, const OverlayTimes& times,
     ImGui::End();
     return;
   }
-  ImGui::Text("%.0f fps   %dx%d", smoothed_frame_ > 0 ? 1.0 / smoothed_frame_ : 0.0, width, height);
+  // Frames shown a second, and how many the work alone would allow: the two part when the frame rate
+  // is capped (vertical sync, pacing) or the picture waits on the display.
+  ImGui::Text("%.0f fps shown   %.0f fps of work   %dx%d", smoothed_interval_ > 0 ? 1.0 / smoothed_interval_ : 0.0,
+              smoothed_frame_ > 0 ? 1.0 / smoothed_frame_ : 0.0, width, height);
   ImGui::PlotLines("##frames", history_, static_cast<int>(std::size(history_)), history_at_, "frame ms", 0,
                    50, ImVec2(260, 40));
   if (ImGui::BeginTable("times", 2)) {

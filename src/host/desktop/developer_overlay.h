@@ -37,7 +37,8 @@ class FrameTimer {
 };
 
 struct OverlayTimes {
-  double frame = 0;   // whole frame, seconds
+  double interval = 0;  // from the previous frame's start to this one's, seconds: what the eye gets
+  double frame = 0;   // the work of the whole frame, seconds (waiting for the next one not counted)
   double update = 0;  // engine frame without physics
   double physics = 0;
   double draw = 0;     // scene, UI and overlay submission
@@ -58,6 +59,7 @@ class DeveloperOverlay {
   Facts facts_;
   std::string graphics_;
   double smoothed_frame_ = 1.0 / 60;
+  double smoothed_interval_ = 1.0 / 60;
   float history_[120] = {};
   int history_at_ = 0;
 };

@@ -35,6 +35,10 @@ const char* TypeName(InputEvent::Type t) {
       return "scroll";
     case InputEvent::Type::ScreenSize:
       return "screen";
+    case InputEvent::Type::Stick:
+      return "stick";
+    case InputEvent::Type::Look:
+      return "look";
   }
   return "";
 }
@@ -142,6 +146,16 @@ std::string ReadEvent(const Json& j, ScriptedInput::Entry& out) {
                   static_cast<float>(static_cast<int>(e.position.y))};
     return {};
   }
+  if (t == "stick") {
+    e.type = InputEvent::Type::Stick;
+    if (auto w = read_pair("move", e.position); !w.empty()) return w;
+    if (glm::length(e.position) > 1.001f) return "\"move\" must be no longer than 1";
+    return {};
+  }
+  if (t == "look") {
+    e.type = InputEvent::Type::Look;
+    return read_pair("delta", e.position);
+  }
   return "unknown type \"" + t + "\"";
 }
 
@@ -198,6 +212,18 @@ ScriptedInput& ScriptedInput::AddScroll(int64_t frame, Vec2 delta) {
 ScriptedInput& ScriptedInput::AddScreenSize(int64_t frame, int width, int height) {
   InputEvent e{InputEvent::Type::ScreenSize};
   e.position = {static_cast<float>(width), static_cast<float>(height)};
+  return Add(frame, e);
+}
+
+ScriptedInput& ScriptedInput::AddStick(int64_t frame, Vec2 direction) {
+  InputEvent e{InputEvent::Type::Stick};
+  e.position = direction;
+  return Add(frame, e);
+}
+
+ScriptedInput& ScriptedInput::AddLook(int64_t frame, Vec2 pixels) {
+  InputEvent e{InputEvent::Type::Look};
+  e.position = pixels;
   return Add(frame, e);
 }
 
@@ -312,6 +338,12 @@ std::string ScriptedInput::ToJson() const {
         break;
       case InputEvent::Type::ScreenSize:
         j["size"] = Json::array({static_cast<int>(e.position.x), static_cast<int>(e.position.y)});
+        break;
+      case InputEvent::Type::Stick:
+        j["move"] = Pair(e.position);
+        break;
+      case InputEvent::Type::Look:
+        j["delta"] = Pair(e.position);
         break;
     }
     events.push_back(std::move(j));

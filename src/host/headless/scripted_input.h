@@ -21,7 +21,9 @@
 //       {"frame": 14, "type": "button",  "button": 1, "down": true},
 //       {"frame": 20, "type": "key",     "key": "Space", "down": true},
 //       {"frame": 21, "type": "text",    "text": "42"},
-//       {"frame": 22, "type": "scroll",  "delta": [0.0, -1.0]}
+//       {"frame": 22, "type": "scroll",  "delta": [0.0, -1.0]},
+//       {"frame": 30, "type": "stick",   "move": [0.0, 1.0]},
+//       {"frame": 31, "type": "look",    "delta": [12.0, -3.0]}
 //     ]
 //   }
 //
@@ -33,6 +35,8 @@
 // - "key": a key by its name in platform/input.cpp ("A", "Alpha1", "Return", "LeftShift", ...); a
 //   second "down" while held is an auto-repeat.
 // - "text": typed UTF-8 text; "scroll": wheel notches; "screen": the window's size in pixels.
+// - "stick": the movement stick from then on (WASD or a gamepad's left stick), length 0..1, +Y
+//   forward; "look": look movement of that frame in pixels, +Y up (mouse-look, the right stick).
 // Events of one frame are applied in the order they appear; the list need not be sorted by frame.
 // A file with an unknown type, a missing or mistyped field or a negative frame is refused as a whole,
 // with a message naming the event.
@@ -65,6 +69,8 @@ class ScriptedInput {
   ScriptedInput& AddText(int64_t frame, std::string text);
   ScriptedInput& AddScroll(int64_t frame, Vec2 delta);
   ScriptedInput& AddScreenSize(int64_t frame, int width, int height);
+  ScriptedInput& AddStick(int64_t frame, Vec2 direction);
+  ScriptedInput& AddLook(int64_t frame, Vec2 pixels);
 
   // Ranges are inclusive: the finger, button or key is down on every frame from `frame_from` through
   // `frame_to` and lifts on the frame after.

@@ -57,7 +57,7 @@ void ClaimableItem::ImportData(const TextList& msg) {
   if (state == SavedRecord::Claim) {
     if (IsBagFull()) {
       // Only an edited save gets here; dropping the item would lose it, so it stays in sight.
-      platform::log::Warning("[" + TypeName() + "] " + name() +
+      platform::log::Warning(std::string("[").append(TypeName()) + "] " + name() +
                              " is saved as carried but the bag is full; it stays where it lies");
       return;
     }

@@ -1,0 +1,73 @@
+#include "player/key_controls.h"
+
+#include <string>
+
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "player/player_handle.h"
+#include "player/raycast_system.h"
+
+namespace sneakout {
+namespace {
+
+using platform::Key;
+
+// The HUD's pause, map and hint buttons have no owner in this build yet: each key goes to the one
+// place its button's call will go, and until then says at debug level what it skipped.
+void Skipped(const std::string& what) {
+  platform::log::Debug("[KeyControls] skipped, no owner yet: " + what);
+}
+
+// A finger's tap on whatever lies at the centre of the view (the crosshair).
+void TapCentre() {
+  RaycastSystem* rays = RaycastSystem::Existing();
+  if (!rays) return;
+  const platform::Screen& screen = platform::ScreenOf(platform::Current());
+  rays->TapAt({static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2)});
+}
+
+// The HUD shows the crouch button to a standing boy and the stand button to a crouching one.
+void CrouchOrStand() {
+  const PlayerHandle* player = platform::Current().FindObjectOfType<PlayerHandle>();
+  if (!player) return;
+  InGameEvent::OnSceneButtonMethod(player->bodyState == PlayerHandle::BodyState::Erect ? "Stoop" : "Erect");
+}
+
+void Pause() {
+  Skipped("GameUICanvas.OnPauseButton");
+}
+void Map() {
+  Skipped("GameUICanvas.OnMapButton");
+}
+void Hint() {
+  Skipped("GameUICanvas.OnHintButton");
+}
+
+struct KeyAction {
+  Key key;
+  void (*act)();
+};
+
+// The gamepad's A, B, Start, Back and Y arrive as these keys (the window host's bindings table).
+constexpr KeyAction kKeyActions[] = {
+    {Key::E, TapCentre},        // the interaction: a tap at the crosshair
+    {Key::C, CrouchOrStand},    // the crouch and stand buttons
+    {Key::Escape, Pause},       // the pause button
+    {Key::M, Map},              // the map button
+    {Key::H, Hint},             // the hint button
+};
+
+}  // namespace
+
+void KeyControls::Update() {
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->_GameState == GameManager::GameState::Home) return;
+  for (const KeyAction& k : kKeyActions)
+    if (platform::input::GetKeyDown(k.key)) k.act();
+}
+
+}  // namespace sneakout
