@@ -27,6 +27,7 @@ void GameRuntimeData::EnsureLoaded() {
 
 void GameRuntimeData::Load() {
   GameData = AllOfGameSave{};
+  unread_save_ = false;
   const PlayerSerializable* player = RuntimeStorageData::Player.get();
   if (!player) {
     platform::log::Warning("[GameRuntimeData] no player record is loaded; the progress save starts empty");
@@ -40,6 +41,7 @@ void GameRuntimeData::Load() {
     }
     for (const auto& problem : problems)
       platform::log::Warning("[GameRuntimeData] progress save: " + problem + "; that value is ignored");
+    unread_save_ = !error.empty() || !problems.empty();
   }
   if (GameData.IsNull()) GameData.GameModes.emplace();
 }
@@ -103,6 +105,13 @@ void GameRuntimeData::saveData() {
   if (!player) {
     platform::log::Warning("[GameRuntimeData] no player record is loaded; the progress save is kept in memory");
     return;
+  }
+  // Until now the player record carried the stored text unchanged; replacing it would lose what could
+  // not be read, so the player file is kept aside before its next write.
+  if (unread_save_) {
+    unread_save_ = false;
+    RuntimeStorageData::KeepBeforeNextWrite(RuntimeStorageData::DATATYPE::PLAYER,
+                                            "its progress save could not be read whole");
   }
   player->GameData = GameDataText();
 }

@@ -70,6 +70,9 @@ class GameRuntimeData : public MonoSingletonGlobal<GameRuntimeData> {
   static void SaveEntry(std::vector<ObjectSave>& list, const TextList& msg);
 
   bool loaded_ = false;
+  // The stored progress save could not be read whole: the first save that replaces it has the player
+  // file kept aside first (RuntimeStorageData::KeepBeforeNextWrite).
+  bool unread_save_ = false;
 };
 
 }  // namespace sneakout

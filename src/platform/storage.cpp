@@ -228,6 +228,8 @@ void SettingsStore::Load() {
   std::string error;
   const std::optional<std::string> text = ReadTextFile(file_, &error);
   if (!text) {
+    // The next save would destroy what could not be read; it moves the file aside first.
+    keep_before_write_ = true;
     log::Warning("[Settings] " + error + "; starting with no settings");
     return;
   }
@@ -266,8 +268,10 @@ void SettingsStore::Load() {
       broken.empty() ? "dropped " + std::to_string(dropped) +
                            (dropped == 1 ? " entry that is not an integer" : " entries that are not integers")
                      : "cannot parse it (" + broken + "); starting with no settings";
-  const std::string where = WriteTextFile(kept, *text, &error) ? "old content kept in " + kept.string()
-                                                               : "could not keep the old content: " + error;
+  const bool copied = WriteTextFile(kept, *text, &error);
+  if (!copied) keep_before_write_ = true;
+  const std::string where =
+      copied ? "old content kept in " + kept.string() : "could not keep the old content: " + error;
   log::Warning("[Settings] " + file_.string() + ": " + problem + "; " + where);
 }
 
@@ -326,6 +330,21 @@ bool SettingsStore::Save() {
   if (!folder.empty() && !EnsureFolder(folder, &error)) {
     log::Warning("[Settings] cannot save " + file_.string() + ": " + error);
     return false;
+  }
+  if (keep_before_write_) {
+    fs::path kept = file_;
+    kept += ".broken";
+    std::error_code ec;
+    fs::rename(file_, kept, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      log::Warning("[Settings] cannot save " + file_.string() +
+                   ": it could not be read, and cannot be kept as " + kept.string() + ": " + ec.message());
+      return false;
+    }
+    if (!ec)
+      log::Warning("[Settings] " + file_.string() + " could not be read; its old content is kept in " +
+                   kept.string());
+    keep_before_write_ = false;
   }
   if (!WriteTextFile(file_, object.dump(2) + "\n", &error)) {
     log::Warning("[Settings] " + error);

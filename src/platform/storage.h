@@ -37,7 +37,9 @@ class SettingsStore {
  public:
   // Loads `file`. A missing or broken file gives an empty store and one warning naming the file; a
   // broken file is first copied to "<file>.broken" so the next save does not destroy what was in it.
-  // Entries that are not integers in int range are dropped the same way, keeping the others.
+  // Entries that are not integers in int range are dropped the same way, keeping the others. A file
+  // that exists but cannot be read (or whose copy could not be made) is moved to "<file>.broken" by
+  // the first save, which does not write over it when that move fails.
   // An empty path keeps the store in memory only (runs without a data folder).
   explicit SettingsStore(std::filesystem::path file);
 
@@ -63,6 +65,7 @@ class SettingsStore {
   std::filesystem::path file_;
   std::vector<std::pair<std::string, int>> values_;  // in the order of the file
   bool dirty_ = false;
+  bool keep_before_write_ = false;  // the file on disk holds what was not read: keep it before a save
 };
 
 // A random id for this installation: 32 lower-case hex characters, made once and kept in the file

@@ -31,6 +31,8 @@ inline void ResetStorageStatics() {
   sneakout::RuntimeStorageData::_path.clear();
   sneakout::RuntimeStorageData::_dataPlayer.clear();
   sneakout::RuntimeStorageData::_dataSound.clear();
+  sneakout::RuntimeStorageData::_keepBeforeWrite.clear();
+  sneakout::RuntimeStorageData::_saveFailureNoticed = false;
   sneakout::HashLib::ResetPassPhrase();
   platform::storage_testing::SetInterruptBeforeRename(false);
 }

@@ -181,6 +181,8 @@ TEST_F(StorageFiles, DamagedFilesGiveTheDefaultsAndAreOverwrittenAtTheNextSave) 
     EXPECT_TRUE(log.Contains(c.reason));
     EXPECT_EQ(RuntimeStorageData::Sound->isMusic, true);  // the sound file was fine
     RuntimeStorageData::SaveAllData();
+    EXPECT_EQ(ReadAll(RuntimeStorageData::_dataPlayer + ".broken"), c.content);  // kept, not lost
+    EXPECT_FALSE(fs::exists(RuntimeStorageData::_dataSound + ".broken"));
     Restart();
     EXPECT_EQ(RuntimeStorageData::Player->Gold, 0);
     RuntimeStorageData::Player->Gold = 77;
@@ -204,13 +206,27 @@ TEST_F(StorageFiles, DeletedFilesAfterTheFirstStartGiveDefaultsAndComeBackAtTheN
   EXPECT_TRUE(fs::exists(RuntimeStorageData::_dataSound));
 }
 
-TEST_F(StorageFiles, FirstStartReadsNothingEvenWhenFilesExist) {
+// The settings store lost its "Data" flag (its file was deleted or broken) but the record files are
+// there: they hold the player's progress and are read, not replaced by fresh records.
+TEST_F(StorageFiles, AMissingDataFlagWithFilesOnDiskReadsTheFiles) {
   FirstStart();
   RuntimeStorageData::Player->Gold = 40;
   RuntimeStorageData::SaveAllData();
-  engine().settings().DeleteKey("Data");  // as a fresh install that finds old files
+  engine().settings().DeleteKey("Data");
+  platform::log::Capture log;
   Restart();
+  EXPECT_EQ(RuntimeStorageData::Player->Gold, 40);
+  EXPECT_TRUE(log.Contains("the settings store has no \"Data\" flag, but saved records are in"));
+  EXPECT_EQ(engine().settings().GetInt("Data"), 1);
+}
+
+// A first start proper (no flag, no files) starts fresh and says nothing about missing files.
+TEST_F(StorageFiles, AFirstStartWithoutFilesStartsFreshQuietly) {
+  platform::log::Capture log;
+  FirstStart();
   EXPECT_EQ(RuntimeStorageData::Player->Gold, 0);
+  EXPECT_FALSE(log.Contains("is missing"));
+  EXPECT_FALSE(log.Contains("\"Data\" flag"));
   EXPECT_EQ(engine().settings().GetInt("Data"), 1);
 }
 
@@ -225,7 +241,9 @@ TEST_F(StorageFiles, AWriteCutBeforeTheRenameKeepsTheOldFileAndTheRecordInMemory
   platform::log::Capture log;
   RuntimeStorageData::SaveAllData();
   platform::storage_testing::SetInterruptBeforeRename(false);
-  EXPECT_TRUE(log.Contains("[RuntimeStorageData] cannot write"));
+  EXPECT_TRUE(log.Contains("[RuntimeStorageData] the player record was not saved: cannot write " +
+                           RuntimeStorageData::_dataPlayer));
+  EXPECT_FALSE(log.Contains("Save all data in game"));
   EXPECT_EQ(ReadAll(RuntimeStorageData::_dataPlayer), before);
   EXPECT_EQ(RuntimeStorageData::Player->Gold, 20);
 

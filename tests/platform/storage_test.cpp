@@ -281,6 +281,52 @@ TEST_F(StorageTest, BrokenSettingsFileGivesWhatCanBeReadAndOneWarning) {
   }
 }
 
+// A settings file that is there but cannot be read holds flags nobody has seen: the first save moves it
+// aside instead of writing over it. (A folder in its place stands for any unreadable file: root can
+// read whatever the permissions say.)
+TEST_F(StorageTest, UnreadableSettingsFileIsKeptAsBrokenByTheFirstSave) {
+  const fs::path file = folder_ / "settings.json";
+  fs::path kept = file;
+  kept += ".broken";
+  fs::create_directory(file);
+  Plant(file / "inside", "what was there");
+
+  log::Capture capture;
+  SettingsStore store(file);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_TRUE(fs::is_directory(file));  // nothing moved before a save needs it
+  store.SetInt("Level", 1);
+  EXPECT_EQ(capture.Count(file.string() + " could not be read; its old content is kept in " + kept.string()),
+            1u);
+  EXPECT_EQ(ReadTextFile(kept / "inside"), "what was there");
+  EXPECT_EQ(SettingsStore(file).GetInt("Level"), 1);
+  store.SetInt("Level", 2);  // later saves write as usual
+  EXPECT_EQ(SettingsStore(file).GetInt("Level"), 2);
+  EXPECT_EQ(ReadTextFile(kept / "inside"), "what was there");
+}
+
+TEST_F(StorageTest, UnreadableSettingsFileThatCannotBeKeptIsNotWrittenOver) {
+  const fs::path file = folder_ / "settings.json";
+  fs::path kept = file;
+  kept += ".broken";
+  fs::create_directory(file);
+  Plant(file / "inside", "what was there");
+  fs::create_directory(kept);
+  Plant(kept / "blocker", "a folder that a move cannot replace");
+
+  SettingsStore store(file);
+  log::Capture capture;
+  store.SetInt("Level", 1);
+  EXPECT_EQ(store.GetInt("Level"), 1);  // kept in memory
+  EXPECT_TRUE(capture.Contains("cannot be kept as " + kept.string()));
+  EXPECT_EQ(ReadTextFile(file / "inside"), "what was there");
+
+  fs::remove_all(kept);
+  store.SetInt("Level", 2);  // the next change tries again, and now can
+  EXPECT_EQ(ReadTextFile(kept / "inside"), "what was there");
+  EXPECT_EQ(SettingsStore(file).GetInt("Level"), 2);
+}
+
 // A first run has no settings file: that is normal, so it is noted at debug level, not warned about.
 TEST_F(StorageTest, MissingSettingsFileGivesAnEmptyStoreAndOneDebugLine) {
   const fs::path file = folder_ / "settings.json";
