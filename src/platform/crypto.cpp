@@ -1,6 +1,7 @@
 #include "platform/crypto.h"
 
 #include <openssl/err.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -11,7 +12,16 @@
 #include "platform/log.h"
 
 namespace platform::crypto {
+
 namespace {
+
+// Left to itself, OpenSSL tears itself down in an exit hook of its own, and a process that ends from
+// under the game (the display went away and Xlib called exit) could not encipher its last save from
+// the window host's exit hook any more. Its memory goes back with the process anyway.
+void SetUpOpenSsl() {
+  static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+  (void)ready;
+}
 
 // OpenSSL takes int lengths; larger inputs go through in pieces of these sizes. Each is a whole number
 // of Base64 groups (3 bytes in, 4 characters out), so no piece but the last is padded.
@@ -35,6 +45,7 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 std::optional<std::string> RunTripleDes(std::span<const uint8_t, 16> key, std::string_view input,
                                         bool encrypt) {
   if (input.size() > static_cast<size_t>(INT_MAX) - kDesBlock) return std::nullopt;
+  SetUpOpenSsl();
   CipherContext context(EVP_CIPHER_CTX_new());
   std::string output(input.size() + kDesBlock, '\0');
   int written = 0;
@@ -62,6 +73,7 @@ bool IsBase64Letter(char c) {
 }  // namespace
 
 std::array<uint8_t, 16> Md5(std::string_view data) {
+  SetUpOpenSsl();
   std::array<uint8_t, 16> digest{};
   unsigned int length = 0;
   if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr) != 1 ||
