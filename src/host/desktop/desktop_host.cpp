@@ -311,8 +311,22 @@ class DesktopHost {
       if (last_frame > 0 && frame >= last_frame) break;
     }
     engine.Quit();
+    TellNoticesAtQuit();
     if (o_.frame_stats) stats_.Print();
     return exit_code;
+  }
+
+  // A notice posted by the quit itself (the last save failed) can no longer be drawn: it goes to
+  // stderr, and to a message box when a person is at the window to read it.
+  void TellNoticesAtQuit() {
+    const std::vector<std::string> last = platform::TakeNotices(*engine_);
+    if (last.empty()) return;
+    std::string text;
+    for (const std::string& line : last) text += (text.empty() ? "" : "\n") + line;
+    std::fprintf(stderr, "sneakout: %s\n", text.c_str());
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool someone_watches = driver != "offscreen" && driver != "dummy" && o_.frames <= 0 && !o_.fixed_step;
+    if (someone_watches) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Sneakout", text.c_str(), window_.get());
   }
 
   void Draw(float dt) {
