@@ -235,6 +235,13 @@ int main(int argc, char** argv) {
                                               std::string(platform::EnumToString(gm->_ObjectId)) + ")"
                                         : "-");
       if (!gm->DeadBy.empty()) facts.emplace_back("caught by", gm->DeadBy);
+      if (const platform::Transform* tom = gm->_PlayerTransform.Get()) {
+        // Where he stands and faces, for a level designer placing things and for bug reports.
+        const platform::Vec3 p = tom->position();
+        char at[96];
+        std::snprintf(at, sizeof(at), "%.1f, %.1f, %.1f facing %.0f", p.x, p.y, p.z, tom->eulerAngles().y);
+        facts.emplace_back("Tom", at);
+      }
     }
     if (auto* rooms = engine.FindObjectOfType<sneakout::EnviromentSystem>())
       facts.emplace_back("room", std::string(platform::EnumToString(rooms->_Room)));

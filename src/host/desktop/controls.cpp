@@ -145,6 +145,11 @@ HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
       mouse_px_x_ = static_cast<float>(e.motion.x) * scale_x_;
       mouse_px_y_ = static_cast<float>(e.motion.y) * scale_y_;
       mouse_inside_ = true;
+      // While the right button looks, the pointer is held in place and only its movement counts.
+      if (mouse_down_[1] && relative_look_) {
+        look_pixels_ += Vec2(static_cast<float>(e.motion.xrel) * scale_x_, -static_cast<float>(e.motion.yrel) * scale_y_);
+        break;
+      }
       if (ui_has_mouse && !mouse_down_[0]) break;
       input_.HostPointer(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
                          mouse_down_[0]);
@@ -164,6 +169,10 @@ HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
       if (button < 0) break;
       if (down && ui_has_mouse) break;  // the overlay's click
       mouse_down_[button] = down;
+      // Looking with the right button holds the pointer where it is, so a turn does not stop at the
+      // edge of the screen; where the video driver cannot do that, the pointer's moves are used.
+      if (button == 1) relative_look_ = down && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+      if (button == 1 && !down) SDL_SetRelativeMouseMode(SDL_FALSE);
       const Vec2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (button == 0)
         input_.HostPointer(at, down);
@@ -261,6 +270,8 @@ void Controls::ReleaseAll() {
   held_.fill(false);
   fingers_.clear();
   for (bool& b : mouse_down_) b = false;
+  if (relative_look_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  relative_look_ = false;
   look_pixels_ = Vec2(0, 0);
   stick_sent_ = Vec2(0, 0);
 }

@@ -68,6 +68,7 @@ class Controls {
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   platform::Vec2 stick_sent_{0, 0};
+  bool relative_look_ = false;  // the right button holds the pointer in place while it looks
 };
 
 // The bindings table as text, for --help.
