@@ -1,7 +1,7 @@
 #include "core/core_types.h"
 
+#include "core/center_handle.h"
 #include "core/display_components.h"
-#include "core/game_event_support.h"
 #include "core/game_manager.h"
 #include "core/icon_scriptable_object.h"
 #include "core/listen_event.h"
@@ -22,7 +22,6 @@ void RegisterCoreTypes(platform::Registry& r) {
   r.Add<GameManager>("GameManager");
   r.Add<ListenMessage>("ListenMessage");
   r.Add<ListenEvent>("ListenEvent");
-  r.Add<GameEventSupport>("GameEventSupport");
   r.Add<RoutineRunner>("RoutineRunner");
   r.Add<SmartString>("SmartString");
   r.Add<SmartProcess>("SmartProcess");
@@ -31,6 +30,7 @@ void RegisterCoreTypes(platform::Registry& r) {
   r.Add<OutlineSupport>("OutlineSupport");
   r.Add<IconScriptableObject>("IconScriptableObject");
   r.Add<ScreenShotManager>("ScreenShotManager");
+  r.Add<CenterHandle>("CenterHandle");
 }
 
 }  // namespace sneakout

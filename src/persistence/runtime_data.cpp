@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/event_bus.h"
-#include "items/core/object_core.h"
+#include "pools/object_core.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/input.h"
 #include "platform/log.h"

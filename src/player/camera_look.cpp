@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/game_manager.h"
-#include "player/center_handle.h"
+#include "core/center_handle.h"
 
 namespace sneakout {
 namespace {

@@ -21,7 +21,7 @@
 #include "core/bus_types.h"
 #include "core/game_manager.h"
 #include "core/listen_message.h"
-#include "items/core/object_core.h"
+#include "pools/object_core.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/math.h"

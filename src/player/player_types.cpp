@@ -3,7 +3,6 @@
 #include "platform/registry.h"
 #include "player/camera_look.h"
 #include "player/camera_shake_on_move.h"
-#include "player/center_handle.h"
 #include "player/center_raycast.h"
 #include "player/fixed_touch_field.h"
 #include "player/hold_button.h"
@@ -13,8 +12,6 @@
 #include "player/player_handle.h"
 #include "player/player_sound_handle.h"
 #include "player/raycast_system.h"
-#include "world/local_report.h"
-#include "world/view_report.h"
 
 namespace sneakout {
 
@@ -30,11 +27,6 @@ void RegisterPlayerTypes(platform::Registry& r) {
   r.Add<KeyControls>("KeyControls");
   r.Add<RaycastSystem>("RaycastSystem");
   r.Add<CenterRaycast>("CenterRaycast");
-  r.Add<CenterHandle>("CenterHandle");
-  // The room volumes belong to the world's types; they are registered here until the world has a
-  // registration of its own, which must then take these two lines over.
-  r.Add<LocalReport>("LocalReport");
-  r.Add<ViewReport>("ViewReport");
 }
 
 }  // namespace sneakout

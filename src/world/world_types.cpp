@@ -2,13 +2,19 @@
 
 #include "platform/registry.h"
 #include "world/enviroment_system.h"
+#include "world/game_event_support.h"
+#include "world/local_report.h"
 #include "world/location_manager.h"
+#include "world/view_report.h"
 
 namespace sneakout {
 
 void RegisterWorldTypes(platform::Registry& r) {
   r.Add<EnviromentSystem>("EnviromentSystem");
   r.Add<LocationManager>("LocationManager");
+  r.Add<LocalReport>("LocalReport");
+  r.Add<ViewReport>("ViewReport");
+  r.Add<GameEventSupport>("GameEventSupport");
 }
 
 }  // namespace sneakout

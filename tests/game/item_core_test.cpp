@@ -13,7 +13,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "player/center_handle.h"
+#include "core/center_handle.h"
 
 using namespace sneakout;
 using namespace item_testing;

@@ -18,7 +18,7 @@
 #include "persistence/runtime_data.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
-#include "player/center_handle.h"
+#include "core/center_handle.h"
 #include "pools/pool_manager.h"
 
 namespace item_testing {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "player/center_handle.h"
+#include "core/center_handle.h"
 #include "player/fixed_touch_field.h"
 #include "player/hold_button.h"
 #include "player/joystick_path_follower.h"

@@ -1,6 +1,6 @@
 #include "items/carried/carried_items.h"
 
-#include "items/furniture/tutorial_hint.h"
+#include "items/core/tutorial_hint.h"
 #include "persistence/settings_override.h"
 
 namespace sneakout {

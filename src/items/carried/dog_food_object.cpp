@@ -2,7 +2,7 @@
 
 #include "core/event_bus.h"
 #include "items/core/saved_record.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 #include "platform/render.h"

@@ -5,7 +5,7 @@
 #include "items/carried/claimable_item.h"
 #include "items/core/item_messages.h"
 #include "persistence/runtime_data.h"
-#include "player/center_handle.h"
+#include "core/center_handle.h"
 #include "pools/pool_manager.h"
 
 namespace sneakout {

@@ -13,7 +13,7 @@
 #include "core/bus_types.h"
 #include "core/game_manager.h"
 #include "core/listen_message.h"
-#include "items/core/object_core.h"
+#include "pools/object_core.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 

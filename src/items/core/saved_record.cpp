@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "items/core/object_core.h"
+#include "pools/object_core.h"
 #include "platform/registry.h"
 
 namespace sneakout {

@@ -1,7 +1,7 @@
 #include "items/furniture/cabinet_object.h"
 
 #include "items/core/item_messages.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 
 namespace sneakout {
 namespace {

@@ -1,6 +1,6 @@
 #include "items/furniture/electric_oven_object.h"
 
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 
 namespace sneakout {
 namespace {

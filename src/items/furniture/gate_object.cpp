@@ -4,7 +4,7 @@
 #include "core/static_variable.h"
 #include "items/core/item_messages.h"
 #include "items/core/saved_record.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/helpers.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 

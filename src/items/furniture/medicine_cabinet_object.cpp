@@ -4,7 +4,7 @@
 
 #include "items/core/item_messages.h"
 #include "items/furniture/cabinet_lock.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 #include "platform/log.h"
 
 namespace sneakout {

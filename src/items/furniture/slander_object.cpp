@@ -1,7 +1,7 @@
 #include "items/furniture/slander_object.h"
 
 #include "core/helpers.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 
 namespace sneakout {
 namespace {

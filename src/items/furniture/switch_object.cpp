@@ -1,7 +1,7 @@
 #include "items/furniture/switch_object.h"
 
 #include "core/static_variable.h"
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 
 namespace sneakout {
 namespace {

@@ -1,6 +1,6 @@
 #include "items/furniture/washing_machine_object.h"
 
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 #include "persistence/runtime_data.h"
 
 namespace sneakout {

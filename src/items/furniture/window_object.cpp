@@ -2,8 +2,8 @@
 
 #include "core/event_bus.h"
 #include "items/core/saved_record.h"
-#include "items/furniture/furniture_moves.h"
-#include "items/furniture/tutorial_hint.h"
+#include "items/core/furniture_moves.h"
+#include "items/core/tutorial_hint.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 

@@ -1,4 +1,4 @@
-#include "core/game_event_support.h"
+#include "world/game_event_support.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,4 +1,4 @@
-#include "items/core/object_core.h"
+#include "pools/object_core.h"
 
 #include "core/event_bus.h"
 

@@ -1,4 +1,4 @@
-#include "items/furniture/furniture_moves.h"
+#include "items/core/furniture_moves.h"
 
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"

@@ -1,4 +1,4 @@
-#include "items/furniture/tutorial_hint.h"
+#include "items/core/tutorial_hint.h"
 
 #include "platform/log.h"
 

@@ -1,4 +1,4 @@
-#include "player/center_handle.h"
+#include "core/center_handle.h"
 
 #include "core/event_bus.h"
 #include "core/static_variable.h"
