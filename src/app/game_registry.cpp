@@ -1,5 +1,7 @@
 #include "app/game_registry.h"
 
+#include "app/run_services.h"
+
 #include "audio/audio_types.h"
 #include "core/core_types.h"
 #include "items/carried/carried_types.h"
@@ -14,6 +16,7 @@
 namespace sneakout {
 
 void RegisterAllTypes(platform::Registry& registry) {
+  InstallRunServices();
   platform::RegisterPlatformTypes(registry);
   RegisterCoreTypes(registry);
   RegisterPersistenceTypes(registry);

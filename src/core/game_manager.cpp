@@ -3,70 +3,19 @@
 #include <algorithm>
 #include <cctype>
 
-#include "audio/music_manager.h"
 #include "core/event_bus.h"
 #include "core/helpers.h"
 #include "core/manager.h"
+#include "core/run_services.h"
 #include "core/static_variable.h"
-#include "persistence/firebase_runtime_data.h"
-#include "persistence/game_runtime_data.h"
-#include "persistence/game_save_restore.h"
-#include "persistence/runtime_storage_data.h"
-#include "persistence/settings_override.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
 namespace sneakout {
 namespace {
 
-// Calls into parts of the game that have no owner in this build yet (missions, HUD, popups,
-// analytics): each is the one place its call goes, and until then it says at debug level what it
-// skipped and does nothing else.
-void Skipped(const std::string& what) {
-  platform::log::Debug("[GameManager] skipped, no owner yet: " + what);
-}
-
-bool IsGameEventOfRuntimeData() {
-  GameRuntimeData* data = GameRuntimeData::Instance();
-  return data && data->IsGameEvent;
-}
-void SetIsGameEvent(bool value) {
-  if (GameRuntimeData* data = GameRuntimeData::Instance()) data->IsGameEvent = value;
-}
-void SetNumberOfBallShoot(int value) {
-  if (GameRuntimeData* data = GameRuntimeData::Instance()) data->NumberOfBallShoot = value;
-}
-void SetSavedGameMode(const std::string& mode) {
-  if (GameRuntimeData* data = GameRuntimeData::Instance()) data->SetGameMode(mode);
-}
-void RestoreSavedObjects() { GameSaveRestore::CreateFromGameSave(); }
-void PlayMusic(const char* music) {
-  MusicManager* manager = MusicManager::Instance();
-  const auto id = platform::EnumFromString<Music>(music);
-  if (manager && id) manager->PlaySound(*id, manager->_musicBaseVolume);
-}
-void BuildHud() {
-  Skipped("GameUICanvas.CreateGameUICanvas");
-}
-void CheckBathroomHint() {
-  Skipped("GameUICanvas.CheckingBathRoom");
-}
-void StopMissionAutoWalk() {
-  Skipped("MissionSystem.MissionAuto = false");
-}
-void LogAnalyticsEvent(const std::string& name) {
-  Skipped("FirebaseManager.LogEvent " + name);
-}
-void ReportLoss(const std::string& play_time) {
-  if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberLose;
-  Skipped("FirebaseManager lose_level / first_lose reports, play_time " + play_time);
-}
-void ReportWin(const std::string& play_time) {
-  if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberWin;
-  Skipped("FirebaseManager win_level report, play_time " + play_time);
-}
-void OpenPopup(const char* popup) {
-  Skipped(std::string("PopupUICanvas.Popup ") + popup);
+RunServices& Run() {
+  return RunServices::Get();
 }
 
 std::string Lower(std::string text) {
@@ -129,29 +78,29 @@ platform::Routine GameManager::StartScene() {
   if (manager->Scene == sneakout::Scene::MiniGame) {
     _GameState = GameState::InGame;
     // The next Ingame load resumes the saved run.
-    SetIsGameEvent(true);
-    PlayMusic("Main");
+    Run().SetIsGameEvent(true);
+    Run().PlayMusic("Main");
   } else if (manager->Scene == sneakout::Scene::Ingame) {
-    PlayerSerializable* player = RuntimeStorageData::Player.get();
+    auto player = Run().Player();
     if (player && !player->IsFirstOpen) {
       // The first run ever starts at once, with the tutorial, in the mode of the process.
       player->IsFirstOpen = true;
-      SetNumberOfBallShoot(1);
+      Run().SetNumberOfBallShoot(1);
       _GameState = GameState::InGame;
-      SetSavedGameMode(manager->Mode);
-      PlayMusic("Main");
+      Run().SetSavedGameMode(manager->Mode);
+      Run().PlayMusic("Main");
       InGameEvent::OnTutorialEventMethod("_tutorial_1st");
-      LogAnalyticsEvent("game_mode_" + Lower(manager->Mode));
-      BuildHud();
-    } else if (IsGameEventOfRuntimeData()) {
+      Run().LogEvent("game_mode_" + Lower(manager->Mode));
+      Run().CreateGameUICanvas();
+    } else if (Run().IsGameEvent()) {
       _GameState = GameState::InGame;
-      PlayMusic("Main");
-      RestoreSavedObjects();
-      SetIsGameEvent(false);
-      BuildHud();
+      Run().PlayMusic("Main");
+      Run().RestoreSavedObjects();
+      Run().SetIsGameEvent(false);
+      Run().CreateGameUICanvas();
     } else {
       _GameState = GameState::Home;
-      PlayMusic("Login");
+      Run().PlayMusic("Login");
       manager->IsIngame = true;
       // The home screen has no owner in this build yet, and without it Home is a dead end: play goes
       // on as its Play button would for a saved run, once Home has been announced.
@@ -166,16 +115,16 @@ platform::Routine GameManager::StartScene() {
 
 void GameManager::PlayFromHome(Manager& manager) {
   if (_GameState != GameState::Home) return;
-  RestoreSavedObjects();
-  Skipped("MissionSystem.LoadMission");
+  Run().RestoreSavedObjects();
+  Run().LoadMission();
   InGameEvent::OnGameMissionCompleteMethod(true);
   // StartGame of the home screen.
   manager.NumberOfReplay = 0;
-  LogAnalyticsEvent("game_mode_" + Lower(manager.Mode));
+  Run().LogEvent("game_mode_" + Lower(manager.Mode));
   _GameState = GameState::InGame;
-  PlayMusic("Main");
+  Run().PlayMusic("Main");
   InGameEvent::OnTutorialEventMethod("_tutorial_1st");
-  BuildHud();
+  Run().CreateGameUICanvas();
 }
 
 void GameManager::OnGameComplete(const std::string& msg) {
@@ -183,19 +132,19 @@ void GameManager::OnGameComplete(const std::string& msg) {
   const std::string play_time =
       StaticTimerHelper::ConvertSeconds(StaticTimerHelper::CurrentTimeInSecond() - _startTime);
   if (msg == "Dead") {
-    ReportLoss(play_time);
+    Run().ReportLoss(play_time);
     Manager* manager = Manager::Existing();
     // Every sixth death of the process offers a change of mode; victories do not reset the count.
     if (!manager || manager->NumberOfDead < 5) {
       if (manager) ++manager->NumberOfDead;
-      OpenPopup("Defeat");
+      Run().OpenPopup("Defeat");
     } else {
       manager->NumberOfDead = 0;
-      OpenPopup("Difficulty");
+      Run().OpenPopup("Difficulty");
     }
   } else if (msg == "Victory") {
-    ReportWin(play_time);
-    OpenPopup("Victory");
+    Run().ReportWin(play_time);
+    Run().OpenPopup("Victory");
   }
 }
 
@@ -207,7 +156,7 @@ void GameManager::OnResetGame() {
 }
 
 void GameManager::OnReplayGame() {
-  SetIsGameEvent(true);
+  Run().SetIsGameEvent(true);
   OnResetGame();
 }
 
@@ -229,8 +178,8 @@ void GameManager::OnNPCEventMethod(const std::string& event) {
 void GameManager::cacualateGamePhase(const std::string& roomId) {
   if (roomId == "Bathroom") {
     _gamePhase = 1;
-    SettingsOverride::SetBool("tutorial_bathroom", true);
-    CheckBathroomHint();
+    Run().SetFlag("tutorial_bathroom", true);
+    Run().CheckingBathRoom();
   } else if (roomId == "LockedRoom") {
     _gamePhase = 2;
   } else if (roomId == "Garage") {
@@ -241,7 +190,7 @@ void GameManager::cacualateGamePhase(const std::string& roomId) {
 }
 
 void GameManager::OnTouchBegan(const platform::RaycastHit& /*hit*/) {
-  StopMissionAutoWalk();
+  Run().StopMissionAutoWalk();
 }
 
 void GameManager::OnReciveMessage(const std::string& mesage, const TextList& args) {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/helpers.h"
-#include "persistence/runtime_storage_data.h"
+#include "core/run_services.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -36,7 +36,7 @@ void Manager::Awake() {
   // read the files again: that would throw away what the live records gained since the start.
   if (!IsSingletonOwner()) return;
   if (LoadingCanvas* canvas = loadingCanvas.Get()) engine.DontDestroyOnLoad(canvas->gameObject());
-  RuntimeStorageData::LoadAllData();
+  RunServices::Get().LoadAllData();
   CountDay();
 }
 
@@ -62,7 +62,7 @@ int Manager::DayOfMonth(int64_t local_seconds) {
 }
 
 void Manager::CountDay() {
-  PlayerSerializable* player = RuntimeStorageData::Player.get();
+  auto player = RunServices::Get().Player();
   if (!player) return;
   // The day of the month alone: the 5th of another month counts as the same day.
   const int today = DayOfMonth(platform::Current().WallClockNow().LocalSeconds());
@@ -74,12 +74,12 @@ void Manager::CountDay() {
 
 void Manager::OnApplicationPause(bool paused) {
   platform::log::Info(std::string("Application Pause ") + (paused ? "True" : "False"));
-  RuntimeStorageData::SaveAllData();
+  RunServices::Get().SaveAllData();
   ++NumberOfPause;
 }
 
 void Manager::OnApplicationQuit() {
-  RuntimeStorageData::SaveAllData();
+  RunServices::Get().SaveAllData();
   MonoSingletonGlobal<Manager>::OnApplicationQuit();
 }
 
@@ -131,7 +131,7 @@ void Manager::HideLoading() {
 
 void Manager::CaculateRCoin(int value, const std::function<void(int)>& confirm,
                             const std::function<void()>& reject) {
-  PlayerSerializable* player = RuntimeStorageData::Player.get();
+  auto player = RunServices::Get().Player();
   const int64_t sum = player ? static_cast<int64_t>(player->Gold) + value : -1;
   // A sum past the integer range could not be stored; it is refused like a debt.
   if (sum < 0 || sum > std::numeric_limits<int>::max()) {
@@ -143,7 +143,7 @@ void Manager::CaculateRCoin(int value, const std::function<void(int)>& confirm,
 }
 
 bool Manager::IsEnoughRCoin(int value) const {
-  const PlayerSerializable* player = RuntimeStorageData::Player.get();
+  auto player = RunServices::Get().Player();
   return player && player->Gold >= value;
 }
 

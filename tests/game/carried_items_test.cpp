@@ -10,7 +10,7 @@
 #include "items/carried/implement_object.h"
 #include "items/core/item_core.h"
 #include "object_scene.h"
-#include "persistence/game_save_restore.h"
+#include "world/game_save_restore.h"
 #include "persistence/settings_override.h"
 #include "platform/log.h"
 #include "platform/render.h"

@@ -15,7 +15,7 @@
 #include "items/furniture/washing_machine_object.h"
 #include "items/furniture/window_object.h"
 #include "object_scene.h"
-#include "persistence/game_save_restore.h"
+#include "world/game_save_restore.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "pools/pool_manager.h"

@@ -10,7 +10,7 @@
 #include "item_test_objects.h"
 #include "items/core/none_object.h"
 #include "persistence/game_runtime_data.h"
-#include "persistence/game_save_restore.h"
+#include "world/game_save_restore.h"
 #include "persistence/record_json.h"
 #include "persistence/runtime_data.h"
 #include "persistence/runtime_storage_data.h"

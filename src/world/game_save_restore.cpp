@@ -1,4 +1,4 @@
-#include "persistence/game_save_restore.h"
+#include "world/game_save_restore.h"
 
 #include <string>
 

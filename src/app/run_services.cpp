@@ -1,0 +1,65 @@
+#include "app/run_services.h"
+
+#include "audio/music_manager.h"
+#include "core/run_services.h"
+#include "persistence/firebase_runtime_data.h"
+#include "persistence/game_runtime_data.h"
+#include "world/game_save_restore.h"
+#include "persistence/runtime_storage_data.h"
+#include "persistence/settings_override.h"
+#include "platform/registry.h"
+
+namespace sneakout {
+namespace {
+
+class GameRunServices final : public RunServices {
+ public:
+  void LoadAllData() override { RuntimeStorageData::LoadAllData(); }
+  void SaveAllData() override { RuntimeStorageData::SaveAllData(); }
+  std::optional<PlayerFields> Player() override {
+    PlayerSerializable* p = RuntimeStorageData::Player.get();
+    if (!p) return std::nullopt;
+    return PlayerFields{p->LastDayLogin, p->NumberOfDay, p->Gold, p->IsFirstOpen};
+  }
+
+  bool IsGameEvent() override {
+    GameRuntimeData* data = GameRuntimeData::Instance();
+    return data && data->IsGameEvent;
+  }
+  void SetIsGameEvent(bool value) override {
+    if (GameRuntimeData* data = GameRuntimeData::Instance()) data->IsGameEvent = value;
+  }
+  void SetNumberOfBallShoot(int value) override {
+    if (GameRuntimeData* data = GameRuntimeData::Instance()) data->NumberOfBallShoot = value;
+  }
+  void SetSavedGameMode(const std::string& mode) override {
+    if (GameRuntimeData* data = GameRuntimeData::Instance()) data->SetGameMode(mode);
+  }
+  void RestoreSavedObjects() override { GameSaveRestore::CreateFromGameSave(); }
+
+  void PlayMusic(std::string_view music) override {
+    MusicManager* manager = MusicManager::Instance();
+    const auto id = platform::EnumFromString<Music>(music);
+    if (manager && id) manager->PlaySound(*id, manager->_musicBaseVolume);
+  }
+  void SetFlag(std::string_view key, bool value) override { SettingsOverride::SetBool(key, value); }
+  void ReportLoss(const std::string& play_time) override {
+    if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberLose;
+    NoOwnerYet("[GameManager]", "FirebaseManager lose_level / first_lose reports, play_time " + play_time);
+  }
+  void ReportWin(const std::string& play_time) override {
+    if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberWin;
+    NoOwnerYet("[GameManager]", "FirebaseManager win_level report, play_time " + play_time);
+  }
+};
+
+}  // namespace
+
+void InstallRunServices() {
+  // Never destroyed: a process that ends from under the game still saves through them in an exit
+  // hook, which can run after the destructors of statics made later than it.
+  static GameRunServices* const services = new GameRunServices;
+  RunServices::Install(services);
+}
+
+}  // namespace sneakout

@@ -1,0 +1,68 @@
+#pragma once
+// What the run controllers of core (the application manager `Manager` and the game manager
+// `GameManager`) need from the layers above them: the storage files and the player record, the
+// progress save and its restore, music, a settings flag, and the parts of a run that have no owner in
+// this build yet (HUD, popups, missions, analytics). core declares the calls; the game installs one
+// implementation when it registers its types (app/run_services.cpp), so core never includes a folder
+// above it. Until one is installed every call does nothing and says so at debug level.
+//
+// NoOwnerYet is the one place a call into a part of the game that does not exist yet goes: it says at
+// debug level what was skipped, and does nothing else.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sneakout {
+
+void NoOwnerYet(std::string_view caller, std::string_view what);
+
+class RunServices {
+ public:
+  virtual ~RunServices() = default;
+
+  // The installed services, or ones that do nothing.
+  static RunServices& Get();
+  // Process-wide; the game installs its own once, before any scene starts. Null goes back to nothing.
+  static void Install(RunServices* services);
+
+  // --- Storage files and the player record (Manager) ---------------------------------------------
+  virtual void LoadAllData() { NoOwnerYet("[RunServices]", "RuntimeStorageData.LoadAllData"); }
+  virtual void SaveAllData() { NoOwnerYet("[RunServices]", "RuntimeStorageData.SaveAllData"); }
+  // The fields of the player record the managers keep, while there is a record.
+  struct PlayerFields {
+    int& LastDayLogin;
+    int& NumberOfDay;
+    int& Gold;
+    bool& IsFirstOpen;
+  };
+  virtual std::optional<PlayerFields> Player() { return std::nullopt; }
+
+  // --- The progress save (GameManager) ------------------------------------------------------------
+  virtual bool IsGameEvent() { return false; }
+  virtual void SetIsGameEvent(bool /*value*/) {}
+  virtual void SetNumberOfBallShoot(int /*value*/) {}
+  virtual void SetSavedGameMode(const std::string& /*mode*/) {}
+  // The saved objects back into the scene (`CreateFromGameSave` of the guidance).
+  virtual void RestoreSavedObjects() { NoOwnerYet("[RunServices]", "DirectionSystem.CreateFromGameSave"); }
+
+  // --- Sound, flags, counters ---------------------------------------------------------------------
+  // A `Music` by its name ("Main", "Login"), at the music manager's base volume.
+  virtual void PlayMusic(std::string_view /*music*/) {}
+  virtual void SetFlag(std::string_view /*key*/, bool /*value*/) {}
+  // The run's result counted for analytics, with its play time "{0}m {1}s".
+  virtual void ReportLoss(const std::string& play_time) { NoOwnerYet("[GameManager]", "lose report " + play_time); }
+  virtual void ReportWin(const std::string& play_time) { NoOwnerYet("[GameManager]", "win report " + play_time); }
+  virtual void LogEvent(const std::string& name) { NoOwnerYet("[GameManager]", "FirebaseManager.LogEvent " + name); }
+
+  // --- HUD, popups, missions ----------------------------------------------------------------------
+  virtual void CreateGameUICanvas() { NoOwnerYet("[GameManager]", "GameUICanvas.CreateGameUICanvas"); }
+  virtual void CheckingBathRoom() { NoOwnerYet("[GameManager]", "GameUICanvas.CheckingBathRoom"); }
+  virtual void OpenPopup(std::string_view popup) {
+    NoOwnerYet("[GameManager]", "PopupUICanvas.Popup " + std::string(popup));
+  }
+  virtual void StopMissionAutoWalk() { NoOwnerYet("[GameManager]", "MissionSystem.MissionAuto = false"); }
+  virtual void LoadMission() { NoOwnerYet("[GameManager]", "MissionSystem.LoadMission"); }
+};
+
+}  // namespace sneakout
