@@ -99,11 +99,14 @@ void Builder::Hollow(Node& parent, const std::string& name, const Vec3& c, const
                      const Json& material, float t) {
   Node& g = parent.Child(name);
   g.At(c);
+  // The panels butt against each other instead of overlapping: where two overlap, their faces share a
+  // plane at the corners and flicker. The back covers the whole rear, top and bottom stand on it and
+  // run the full width, the sides stand between them.
   Piece(g, "Back", {0, 0, -s.z / 2 + t / 2}, {s.x, s.y, t}, material, kSolid);
-  Piece(g, "Left", {-s.x / 2 + t / 2, 0, 0}, {t, s.y, s.z}, material, kSolid);
-  Piece(g, "Right", {s.x / 2 - t / 2, 0, 0}, {t, s.y, s.z}, material, kSolid);
-  Piece(g, "Top", {0, s.y / 2 - t / 2, 0}, {s.x, t, s.z}, material, kSolid);
-  Piece(g, "Bottom", {0, -s.y / 2 + t / 2, 0}, {s.x, t, s.z}, material, kSolid);
+  Piece(g, "Left", {-s.x / 2 + t / 2, 0, t / 2}, {t, s.y - 2 * t, s.z - t}, material, kSolid);
+  Piece(g, "Right", {s.x / 2 - t / 2, 0, t / 2}, {t, s.y - 2 * t, s.z - t}, material, kSolid);
+  Piece(g, "Top", {0, s.y / 2 - t / 2, t / 2}, {s.x, t, s.z - t}, material, kSolid);
+  Piece(g, "Bottom", {0, -s.y / 2 + t / 2, t / 2}, {s.x, t, s.z - t}, material, kSolid);
   const Vec3 a = g.WorldPoint(-s * 0.5f), b = g.WorldPoint(s * 0.5f);
   blockers.push_back(Box{glm::min(a, b), glm::max(a, b)});
 }
@@ -128,7 +131,11 @@ Node& Builder::Item(Node& parent, const std::string& name, const Vec3& local, co
   Node& n = parent.Child(name);
   n.At(local).Scale(size);
   n.Add("MeshRenderer", Json{{"mesh", mesh}, {"material", Mat(name, color)}});
-  n.Add("BoxCollider");
+  // A cylinder is drawn two units tall: its collider covers all of it, so a tap on its top takes it too.
+  if (mesh == "Cylinder")
+    n.Add("BoxCollider", Json{{"size", V({1, 2, 1})}});
+  else
+    n.Add("BoxCollider");
   Clickable(n, n);
   return n;
 }

@@ -109,7 +109,8 @@ void BuildDoors(Builder& b) {
     b.Clickable(pane2, w);
     // The sill the boy climbs over; touching it makes him crouch.
     b.Piece(w, "Windows.Col", {0, 1, 0}, {4, 2, 1.6f}, Builder::Mat("Sill", "#D8D0C0"), kSolid);
-    b.Piece(w, "Lintel Trim", {0, 8.6f, 0}, {4.4f, 0.2f, 1.2f}, Builder::Mat("Sill", "#D8D0C0"), 0);
+    // Just below the wall over the opening, so its faces and the wall's never share a plane.
+    b.Piece(w, "Lintel Trim", {0, 8.55f, 0}, {4.4f, 0.2f, 1.2f}, Builder::Mat("Sill", "#D8D0C0"), 0);
     b.Piece(w, "Threshold", {0, -0.25f, 0}, {4, 0.5f, 1}, Builder::Mat("Threshold", "#6A4A30"), kSolid)
         .Layer(kLayerFloor);
     b.Mark("Study Window", {35, 0, 42}, "window", 0);
@@ -124,17 +125,21 @@ void BuildDoors(Builder& b) {
     Node& left = g.Child("RotationLeft");
     left.At({-4, 0, 0});
     left.Add("BoxCollider", Json{{"center", V({2, 4, 0})}, {"size", V({4, 8, 0.4f})}});
-    Node& left_bars = b.Piece(left, "Bars", {2, 4, 0}, {3.9f, 8, 0.3f}, iron, 0);
+    // The wings clear the ground by a little: their feet would share a plane with the path's.
+    Node& left_bars = b.Piece(left, "Bars", {2, 4.05f, 0}, {3.9f, 7.9f, 0.3f}, iron, 0);
     Node& right = g.Child("RotationRight");
     right.At({4, 0, 0});
     right.Add("BoxCollider", Json{{"center", V({-2, 4, 0})}, {"size", V({4, 8, 0.4f})}});
-    Node& right_bars = b.Piece(right, "Bars", {-2, 4, 0}, {3.9f, 8, 0.3f}, iron, 0);
+    Node& right_bars = b.Piece(right, "Bars", {-2, 4.05f, 0}, {3.9f, 7.9f, 0.3f}, iron, 0);
     b.Clickable(left, g, &left_bars);
     b.Clickable(right, g, &right_bars);
     b.Piece(g, "Lock", {0, 4, -0.45f}, {0.8f, 1.0f, 0.3f}, Builder::Glow("Gate Lock", "#C02020", "#400000"),
             0);
-    b.Piece(g, "Post L", {-4.5f, 5, 0}, {1, 10, 1}, Builder::Mat("Garden Brick", "#8E4A3A"), kObstacle);
-    b.Piece(g, "Post R", {4.5f, 5, 0}, {1, 10, 1}, Builder::Mat("Garden Brick", "#8E4A3A"), kObstacle);
+    // The posts stand proud of the wall on both sides and above it, and are set into the ground.
+    b.Piece(g, "Post L", {-4.5f, 5.05f, 0}, {1.1f, 10.3f, 1.1f}, Builder::Mat("Garden Brick", "#8E4A3A"),
+            kObstacle);
+    b.Piece(g, "Post R", {4.5f, 5.05f, 0}, {1.1f, 10.3f, 1.1f}, Builder::Mat("Garden Brick", "#8E4A3A"),
+            kObstacle);
     b.Piece(g, "Threshold", {0, -0.25f, 0}, {8, 0.5f, 1}, Builder::Mat("Gate Step", "#9A9488"), kSolid)
         .Layer(kLayerFloor);
   }

@@ -21,26 +21,30 @@ Json M(const std::string& name, const std::string& color) {
 // ---------------------------------------------------------------------------------------------------
 // Tom's bedroom: the tutorial. The door is locked; its key lies in the dresser's top drawer.
 //
-// The top drawer is shallow and the key lies toward its back: Tom's eyes are barely above the dresser,
-// and from where he stands by the open drawer he must see the key over its front, not just the front.
+// The dresser comes up to Tom's chest, so the top drawer is shallow: its tray sits high behind the
+// front, and the key lies on it just in front of the body once the drawer is pulled out, where a boy
+// standing a few steps back still sees it over the front.
 
 void Bedroom(Builder& b) {
   Node& p = b.Props("Bedroom");
   Node& dresser = p.Child("Dresser");
   dresser.At({17.75f, 0, 28}).Yaw(-90);
   b.Hollow(dresser, "Body", {0, 1.75f, 0}, {8, 3.5f, 3.5f}, M("Dresser", "#F4F4F4"));
+  // The fronts fill the body's opening with a small gap all round and stand 0.01 proud of its edges:
+  // a front flush with the panels around it would flicker against them.
   for (int i = 1; i <= 2; ++i) {
     const std::string n = std::to_string(i);
     Node& drawer = dresser.Child("Drawer_" + n);
-    drawer.At({0, i == 1 ? 2.65f : 0.95f, 0});
-    Node& front = b.Piece(drawer, "Front_" + n, {0, 0, 1.65f}, {7.6f, 1.5f, 0.2f},
+    drawer.At({0, i == 1 ? 2.55f : 0.95f, 0});
+    Node& front = b.Piece(drawer, "Front_" + n, {0, 0, 1.66f}, {7.66f, 1.56f, 0.2f},
                           M("Drawer Front", "#7FB3E0"), kSolid);
-    b.Piece(drawer, "Tray_" + n, {0, i == 1 ? 0.1f : -0.6f, 0}, {7.4f, 0.1f, 3.2f}, M("Drawer Tray", "#DDDDDD"), 0);
-    b.Piece(drawer, "Handle_" + n, {0, 0, 1.8f}, {1.2f, 0.2f, 0.2f}, M("Brass", "#C8A040"), 0);
+    b.Piece(drawer, "Tray_" + n, {0, i == 1 ? 0.38f : -0.6f, -0.02f}, {7.4f, 0.1f, 3.16f},
+            M("Drawer Tray", "#DDDDDD"), 0);
+    b.Piece(drawer, "Handle_" + n, {0, 0, 1.86f}, {1.2f, 0.2f, 0.2f}, M("Brass", "#C8A040"), 0);
     b.Clickable(front, dresser);
   }
-  b.Item(*dresser.Find("Drawer_1"), "Bedroom Key", {-2, 0.23f, -0.4f}, {0.9f, 0.15f, 0.45f}, "#E8C040");
-  b.Mark("Bedroom Key (Key)", dresser.WorldPoint({-2, 2.88f, -0.4f}), "item", 1);
+  b.Item(*dresser.Find("Drawer_1"), "Bedroom Key", {-2, 0.505f, -0.4f}, {0.9f, 0.15f, 0.45f}, "#E8C040");
+  b.Mark("Bedroom Key (Key)", dresser.WorldPoint({-2, 3.055f, -0.4f}), "item", 1);
 
   Node& computer = p.Child("Computer");
   computer.At({10, 2.6f, 40.5f}).Yaw(180);
@@ -67,13 +71,15 @@ void Bedroom(Builder& b) {
 
 // ---------------------------------------------------------------------------------------------------
 // Bathroom: the medicine cabinet, held shut by a four-wheel padlock, keeps the lock pick and medicine.
+// It hangs just over the vanity, its floor below Tom's eyes: he looks down into it, and what lies on
+// its floor shows (a shelf above his eyes would hide what lies on it).
 
 void Bathroom(Builder& b) {
   Node& p = b.Props("Bathroom");
   Node& cab = p.Child("Medicine Cabinet");
-  cab.At({-39.5f, 4.5f, 23}).Yaw(90);
+  cab.At({-39.5f, 3.1f, 23}).Yaw(90);
   b.Hollow(cab, "Body", {0, 1.2f, 0.6f}, {3, 2.4f, 1.2f}, M("Medicine Cabinet", "#FFFFFF"), 0.1f);
-  b.Piece(cab, "Shelf", {0, 1.2f, 0.6f}, {2.8f, 0.06f, 1.0f}, M("Medicine Cabinet", "#FFFFFF"), 0);
+  b.Piece(cab, "Shelf", {0, 1.5f, 0.6f}, {2.8f, 0.06f, 1.0f}, M("Medicine Cabinet", "#FFFFFF"), 0);
   const Json mirror = Builder::Glow("Mirror", "#C8E8F0", "#182830");
   // Seen from the front, the left wing hangs on the cabinet's left edge (+x of the cabinet) and opens to
   // +90; the right wing opens to -90.
@@ -87,13 +93,14 @@ void Bathroom(Builder& b) {
   Node& rp = b.Piece(right, "Panel", {0.75f, 1.2f, 0}, {1.48f, 2.38f, 0.1f}, mirror, 0);
   b.Clickable(left, cab, &lp);
   b.Clickable(right, cab, &rp);
-  b.Item(cab, "Lock Pick", {-0.6f, 1.3f, 0.5f}, {0.8f, 0.08f, 0.2f}, "#B0B8C8");
-  b.Item(cab, "Medicine", {0.6f, 1.6f, 0.5f}, {0.4f, 0.7f, 0.4f}, "#F8F8F8", "Cylinder");
-  b.Mark("Lock Pick (KeyBedRoom)", cab.WorldPoint({-0.6f, 1.3f, 0.5f}), "item", 2);
-  b.Mark("Medicine", cab.WorldPoint({0.6f, 1.6f, 0.5f}), "item", 2);
+  // On the cabinet's floor, either side of the padlock that hangs between the wings.
+  b.Item(cab, "Lock Pick", {-0.9f, 0.14f, 0.6f}, {0.8f, 0.08f, 0.2f}, "#B0B8C8");
+  b.Item(cab, "Medicine", {0.85f, 0.45f, 0.6f}, {0.4f, 0.35f, 0.4f}, "#F8F8F8", "Cylinder");
+  b.Mark("Lock Pick (KeyBedRoom)", cab.WorldPoint({-0.9f, 0.14f, 0.6f}), "item", 2);
+  b.Mark("Medicine", cab.WorldPoint({0.85f, 0.45f, 0.6f}), "item", 2);
 
   Node& lock = p.Child("Padlock");
-  lock.At({-38.05f, 5.2f, 23}).Yaw(90);
+  lock.At({-38.05f, 3.8f, 23}).Yaw(90);
   b.Piece(lock, "Shackle", {0, 0.45f, 0}, {0.5f, 0.5f, 0.08f}, M("Steel", "#A0A8B0"),
           0);  // first child: rises when open
   Node& body = b.Piece(lock, "Case", {0, 0, 0}, {0.8f, 0.6f, 0.25f}, M("Brass", "#C8A040"), kSolid);
@@ -110,7 +117,8 @@ void Bathroom(Builder& b) {
   }
   b.Mark("Padlock 7049", lock.WorldPosition(), "puzzle");
 
-  b.Item(p, "Sleeping Pills", {-38, 3.35f, 24.5f}, {0.35f, 0.7f, 0.35f}, "#F0E060", "Cylinder");
+  // On the vanity, clear of the cabinet's wing when it swings open.
+  b.Item(p, "Sleeping Pills", {-38, 3.35f, 25.3f}, {0.35f, 0.35f, 0.35f}, "#F0E060", "Cylinder");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -119,22 +127,24 @@ void Bathroom(Builder& b) {
 
 void MasterBedroom(Builder& b) {
   Node& p = b.Props("MasterBedroom");
-  b.Item(p, "Wedding Picture", {-64.5f, 3.85f, 13.6f}, {1.4f, 1.2f, 0.1f}, "#E8D090");
+  b.Item(p, "Wedding Picture", {-64.5f, 3.8f, 13.6f}, {1.4f, 1.2f, 0.1f}, "#E8D090");  // on the dresser
 
   Node& cab = p.Child("Puzzle Cabinet");
   cab.At({-41.75f, 0, 23.5f}).Yaw(-90);
   b.Hollow(cab, "Body", {0, 3, 0}, {4, 6, 2.5f}, M("Puzzle Cabinet", "#8A5A70"));
   b.Piece(cab, "Key Shelf", {0, 5.1f, 0}, {3.7f, 0.1f, 2.2f}, M("Puzzle Cabinet", "#8A5A70"), 0);
-  b.Item(cab, "Silver Key", {0, 5.25f, 0.2f}, {0.9f, 0.15f, 0.45f}, "#D0D8E0");
+  // The key hangs on the back at Tom's eye height, its face to him, above the collider below.
+  b.Item(cab, "Silver Key", {0, 4.3f, -1.015f}, {0.9f, 0.15f, 0.45f}, "#D0D8E0").Euler({90, 0, 0});
   // Clicking the cabinet opens its close view; this collider covers the tiles and is switched off while
-  // the view is open, so the tiles behind it can be clicked.
-  cab.Add("BoxCollider", Json{{"center", V({0, 3, 1.55f})}, {"size", V({3.4f, 3.4f, 0.2f})}});
+  // the view is open, so the tiles behind it can be clicked. It stays when the door opens, so the tiles
+  // sit low on the door: the way to the key passes over it.
+  cab.Add("BoxCollider", Json{{"center", V({0, 2, 1.55f})}, {"size", V({3.4f, 3.4f, 0.2f})}});
   b.Clickable(cab, cab);
   Node& door = cab.Child("Door");
   door.At({2, 0, 1.25f});
   b.Piece(door, "Panel", {-2, 3, 0.05f}, {3.9f, 5.9f, 0.1f}, M("Puzzle Door", "#6A3A50"), kSolid);
   Node& grid = door.Child("xephinh");
-  grid.At({-2, 3, 0.15f});
+  grid.At({-2, 2, 0.15f});
   // The tiles start scrambled by legal moves from the solved picture (tile k in position "k.pos").
   int where[10];  // position -> tile, 0 = empty
   for (int i = 1; i <= 8; ++i) where[i] = i;
@@ -168,7 +178,7 @@ void MasterBedroom(Builder& b) {
     }
   }
   b.Mark("Puzzle Cabinet", cab.WorldPosition(), "puzzle");
-  b.Mark("Silver Key (KeySliver)", cab.WorldPoint({0, 5.25f, 0.2f}), "item", 3);
+  b.Mark("Silver Key (KeySliver)", cab.WorldPoint({0, 4.3f, -1.015f}), "item", 3);
 
   Node& safe = p.Child("Bedroom Safe");
   safe.At({-68.25f, 0, 24}).Yaw(90);
@@ -182,9 +192,9 @@ void MasterBedroom(Builder& b) {
       .Inactive();
   b.Piece(sdoor, "Gold Key Slot", {2.0f, 2.3f, 0.2f}, {0.5f, 0.15f, 0.1f}, M("Gold", "#E8C040"), 0)
       .Inactive();
-  b.Item(safe, "Lighter", {0, 0.55f, 0}, {0.3f, 0.6f, 0.2f}, "#E03030");
+  b.Item(safe, "Lighter", {0, 0.45f, 0}, {0.3f, 0.6f, 0.2f}, "#E03030");  // on the safe's floor
   b.Mark("Bedroom Safe", safe.WorldPosition(), "puzzle");
-  b.Mark("Lighter", safe.WorldPoint({0, 0.55f, 0}), "item", 10);
+  b.Mark("Lighter", safe.WorldPoint({0, 0.45f, 0}), "item", 10);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -211,9 +221,9 @@ void LivingRoom(Builder& b) {
                         M("Keypad Key", "#C8C8C8"), kSolid);
     b.Clickable(key, safe);
   }
-  b.Item(safe, "Gold Key", {0, -0.7f, 0.5f}, {0.9f, 0.15f, 0.45f}, "#E8C040");
+  b.Item(safe, "Gold Key", {0, -1.125f, 0.5f}, {0.9f, 0.15f, 0.45f}, "#E8C040");  // on the safe's floor
   b.Mark("Wall Safe 4712", safe.WorldPosition(), "puzzle");
-  b.Mark("Gold Key (KeyGold)", safe.WorldPoint({0, -0.7f, 0.5f}), "item", 9);
+  b.Mark("Gold Key (KeyGold)", safe.WorldPoint({0, -1.125f, 0.5f}), "item", 9);
 
   Node& painting = p.Child("Living Room Painting");
   painting.At({-68.3f, 4, -8}).Yaw(90);
@@ -242,7 +252,7 @@ void LivingRoom(Builder& b) {
   tv.At({-55, 4.75f, -1});
   b.Piece(tv, "Screen", {0, 0, 0}, {8, 4.5f, 0.3f}, Builder::Glow("TV Screen", "#101820", "#203050"), kSolid);
   Node& remote = p.Child("TV Remote");
-  remote.At({-57, 1.4f, -10.5f});
+  remote.At({-57, 1.375f, -10.5f});
   Node& rbody = b.Piece(remote, "Body", {0, 0, 0}, {0.4f, 0.15f, 1.1f}, M("Remote", "#202020"), kSolid);
   b.Clickable(rbody, remote);
   b.Piece(remote, "Lit Buttons", {0, 0.09f, 0.2f}, {0.3f, 0.03f, 0.5f},
@@ -275,7 +285,9 @@ void Kitchen(Builder& b) {
                           {3.45f, d.h, 0.12f}, M("Fridge Door", "#E8F0F8"), kSolid);
     b.Clickable(panel, fridge);
   }
-  b.Item(fridge, "Wine", {0.6f, 5.5f, 0.3f}, {0.45f, 0.55f, 0.45f}, "#30602A", "Cylinder");
+  // The bottle stands on the divider, the floor of the top part, where the shelf above Tom's eyes does
+  // not hide it.
+  b.Item(fridge, "Wine", {0.6f, 3.71f, 0.3f}, {0.45f, 0.55f, 0.45f}, "#30602A", "Cylinder");
 
   Node& oven = p.Child("Oven");
   oven.At({5, 0, -28});
@@ -291,13 +303,15 @@ void Kitchen(Builder& b) {
   drawers.At({14, 0, -28});
   b.Hollow(drawers, "Body", {0, 1.65f, 0}, {4, 3.3f, 3}, M("Kitchen Cabinet", "#5E8C7A"));
   b.Piece(drawers, "Top", {0, 3.35f, 0}, {4, 0.1f, 3}, M("Counter Top", "#EEEEEE"), kSolid);
+  // A shallow drawer under the counter top: the front fills the body's opening, 0.01 proud of it, and
+  // the tray sits high behind it, so the battery standing on it shows over the front.
   Node& drawer = drawers.Child("Position");
   drawer.At({0, 2.6f, 0});
   Node& front =
-      b.Piece(drawer, "Front", {0, 0, 1.42f}, {3.8f, 1.0f, 0.15f}, M("Drawer Front", "#6FA08C"), kSolid);
-  b.Piece(drawer, "Tray", {0, -0.45f, 0}, {3.6f, 0.1f, 2.8f}, M("Drawer Tray", "#DDDDDD"), 0);
+      b.Piece(drawer, "Front", {0, 0, 1.435f}, {3.66f, 1.0f, 0.15f}, M("Drawer Front", "#6FA08C"), kSolid);
+  b.Piece(drawer, "Tray", {0, 0.08f, 0.005f}, {3.6f, 0.1f, 2.71f}, M("Drawer Tray", "#DDDDDD"), 0);
   b.Clickable(front, drawer);
-  b.Item(drawer, "Battery", {0.5f, -0.2f, 0.2f}, {0.3f, 0.3f, 0.3f}, "#E0C020", "Cylinder");
+  b.Item(drawer, "Battery", {0.5f, 0.33f, 0.2f}, {0.3f, 0.2f, 0.3f}, "#E0C020", "Cylinder");
   b.Mark("Battery", drawer.WorldPosition(), "item", 4);
 
   // The wall cupboard over the last counter: two wings, each turned to its own yaw by the cupboard.
@@ -323,16 +337,16 @@ void Kitchen(Builder& b) {
   Node& slide = board.Child("Slander");
   slide.At({0, 0, -0.253f});
   Node& plank = b.Piece(slide, "Board", {0, 0, -0.25f}, {0.7f, 0.04f, 0.5f}, M("Cutting Board", "#C89B60"), kSolid);
-  b.Piece(slide, "Grip", {0, 0, 0.01f}, {0.3f, 0.04f, 0.03f}, M("Cutting Board", "#A07840"), 0);
+  b.Piece(slide, "Grip", {0, 0, 0.015f}, {0.3f, 0.04f, 0.03f}, M("Cutting Board", "#A07840"), 0);
   b.Clickable(plank, slide);
 
-  b.Item(p, "Kitchen Knife", {9.5f, 3.35f, -28}, {1.4f, 0.06f, 0.25f}, "#C8D0D8");
-  b.Mark("Kitchen Knife", {9.5f, 3.35f, -28}, "item", 4);
+  b.Item(p, "Kitchen Knife", {9.5f, 3.33f, -28}, {1.4f, 0.06f, 0.25f}, "#C8D0D8");  // on the counter
+  b.Mark("Kitchen Knife", {9.5f, 3.33f, -28}, "item", 4);
   b.Item(p, "Apple", {4, 4.2f, -15}, {0.6f, 0.6f, 0.6f}, "#D02020", "Sphere");
 
   // The spice puzzle: five colours, four layers each, seven bottles.
   Node& rack = p.Child("Spice Rack");
-  rack.At({19.3f, 4.2f, -15}).Yaw(-90);
+  rack.At({18.8f, 4.2f, -15}).Yaw(-90);  // its back against the wall face
   rack.Add("BoxCollider", Json{{"center", V({0, 1.3f, 0.55f})}, {"size", V({8, 2.8f, 0.3f})}});
   b.Clickable(rack, rack);
   b.Piece(rack, "Board", {0, -0.08f, 0}, {8.4f, 0.15f, 1.4f}, M("Spice Shelf", "#8A6A40"), kSolid);
@@ -371,22 +385,27 @@ void Kitchen(Builder& b) {
     b.Clickable(part, rack);
   }
   b.Piece(rack, "Panel", {-4.5f, 1.2f, 0}, {0.2f, 2.4f, 1.4f}, M("Spice Shelf", "#8A6A40"), 0);
-  Node& chili = b.Item(p, "Chili Powder", {18.6f, 4.45f, -10.6f}, {0.5f, 0.7f, 0.5f}, "#C03010", "Cylinder");
+  // On the end of the rack's board, beside the first bottle.
+  Node& chili =
+      b.Item(p, "Chili Powder", {18.8f, 4.545f, -11.05f}, {0.5f, 0.35f, 0.5f}, "#C03010", "Cylinder");
   chili.Inactive();  // shown when the spices are sorted
   b.Mark("Spice Rack", rack.WorldPosition(), "puzzle");
 
   // The kitchen painting, scaled by 10 (see the top of this file).
   Node& kp = p.Child("Kitchen Painting");
-  kp.At({14, 5, -0.5f}).Yaw(180).Scale({10, 10, 10});
+  // Low enough that the frame, slid up, stays below the ceiling.
+  kp.At({14, 4.4f, -0.5f}).Yaw(180).Scale({10, 10, 10});
   Node& kframe = kp.Child("cadre_Cube.001");
   kframe.At({0, 0, 0.031f});
   kframe.Add("BoxCollider", Json{{"size", V({0.36f, 0.3f, 0.02f})}});
   Node& kcanvas = b.Piece(kframe, "Canvas", {0, 0, 0}, {0.36f, 0.3f, 0.02f}, M("Still Life", "#C89048"), 0);
   b.Clickable(kframe, kp, &kcanvas);
-  b.Piece(kframe, "Missing Piece", {0.1f, -0.07f, 0.011f}, {0.1f, 0.1f, 0.003f},
+  // The hole, the piece over it and the canvas keep their faces 0.001 (0.01 in the room) apart; the
+  // piece is a little larger than the hole it fills.
+  b.Piece(kframe, "Missing Piece", {0.1f, -0.07f, 0.01125f}, {0.102f, 0.102f, 0.0025f},
           M("Painting Piece", "#6A9AC8"), 0)
       .Inactive();
-  b.Piece(kframe, "Hole", {0.1f, -0.07f, 0.0105f}, {0.1f, 0.1f, 0.001f}, M("Painting Hole", "#202020"), 0);
+  b.Piece(kframe, "Hole", {0.1f, -0.07f, 0.01f}, {0.1f, 0.1f, 0.002f}, M("Painting Hole", "#202020"), 0);
   Node& sw = b.Piece(kp, "switcher_button.001", {0, 0, 0.01005823f}, {0.04f, 0.06f, 0.01f},
                      Builder::Glow("Stair Switch", "#F0F0F0", "#303030"), kSolid);
   b.Clickable(sw, kp);
@@ -417,28 +436,35 @@ void DryingRoom(Builder& b) {
   b.Clickable(panel, wm);
   b.Mark("Washing machine", wm.WorldPosition(), "puzzle");
 
+  // Its flaps face the room: the two front flaps swing aside and the two on top fold back, and the
+  // crowbar lies on the bottom in plain view. The walls stand on the bottom and between each other.
   Node& box = p.Child("Paper Box");
-  box.At({54, 0, 38});
+  box.At({54, 0, 38}).Yaw(180);
   const Json card = M("Cardboard", "#C8A068");
   b.Piece(box, "Bottom", {0, 0.05f, 0}, {4, 0.1f, 4}, card, kSolid);
-  b.Piece(box, "Back", {0, 1.25f, -1.97f}, {4, 2.5f, 0.06f}, card, kSolid);
-  b.Piece(box, "Left", {-1.97f, 1.25f, 0}, {0.06f, 2.5f, 4}, card, kSolid);
-  b.Piece(box, "Right", {1.97f, 1.25f, 0}, {0.06f, 2.5f, 4}, card, kSolid);
+  b.Piece(box, "Back", {0, 1.3f, -1.97f}, {4, 2.4f, 0.06f}, card, kSolid);
+  b.Piece(box, "Left", {-1.97f, 1.3f, 0.03f}, {0.06f, 2.4f, 3.94f}, card, kSolid);
+  b.Piece(box, "Right", {1.97f, 1.3f, 0.03f}, {0.06f, 2.4f, 3.94f}, card, kSolid);
   b.Obstacle({{52, 0, 36}, {56, 2.5f, 40}});
   struct Flap {
     Vec3 hinge, center, size;
   };
-  const Flap flaps[] = {{{2, 0, 2}, {-1, 1.25f, 0}, {2, 2.5f, 0.06f}},
-                        {{-2, 0, 2}, {1, 1.25f, 0}, {2, 2.5f, 0.06f}},
-                        {{0, 2.5f, -2}, {0, 0, 1}, {4, 0.06f, 2}},
-                        {{0, 2.5f, 2}, {0, 0, -1}, {4, 0.06f, 2}}};
+  // The top flaps are a little narrower than the box: open, they hang down its front and back, and
+  // their ends would share the planes of its sides.
+  const Flap flaps[] = {{{2, 0, 2}, {-1, 1.3f, 0.03f}, {2, 2.4f, 0.06f}},
+                        {{-2, 0, 2}, {1, 1.3f, 0.03f}, {2, 2.4f, 0.06f}},
+                        {{0, 2.5f, -2}, {0, 0.03f, 1}, {3.98f, 0.06f, 2}},
+                        {{0, 2.5f, 2}, {0, 0.03f, -1}, {3.98f, 0.06f, 2}}};
   for (int i = 0; i < 4; ++i) {
     Node& f = box.Child("Flap " + std::to_string(i));
     f.At(flaps[i].hinge);
     Node& fp = b.Piece(f, "Card", flaps[i].center, flaps[i].size, card, kSolid);
     b.Clickable(fp, box);
   }
-  b.Item(box, "Crowbar", {0, 0.3f, 0}, {3, 0.2f, 0.3f}, "#A02020");
+  // Crumpled paper fills the box nearly to the top: open, the front top flap hangs down in front of it,
+  // and Tom sees over that only what lies high in the box.
+  b.Piece(box, "Crumpled Paper", {0, 1.05f, 0.03f}, {3.86f, 1.9f, 3.86f}, M("Crumpled Paper", "#E8E4D8"), 0);
+  b.Item(box, "Crowbar", {0, 2.11f, 0}, {3, 0.2f, 0.3f}, "#A02020");
   b.Mark("Paper Box", box.WorldPosition(), "puzzle");
   b.Mark("Crowbar", box.WorldPosition(), "item", 5);
 
@@ -495,23 +521,24 @@ void LockedRoom(Builder& b) {
   Node& slot = clock.Child("Door Slot");
   slot.At({0, 2.6f, 1.18f});
   b.Piece(slot, "Cover", {0, 0, 0}, {1.5f, 1.1f, 0.06f}, M("Clock Cover", "#7A4020"), kSolid);
-  Node& key = b.Item(clock, "Garage Key", {0, 2.35f, 0.85f}, {0.9f, 0.15f, 0.4f}, "#C0C0C0");
+  Node& key = b.Item(clock, "Garage Key", {0, 2.2f, 0.85f}, {0.9f, 0.15f, 0.4f}, "#C0C0C0");
   b.Piece(key, "Tag", {0.7f, 0, 0}, {0.5f, 1.5f, 1.2f}, M("Key Tag", "#F0E040"), 0);
   b.Mark("Pendulum Clock 7:30", clock.WorldPosition(), "puzzle");
-  b.Mark("Garage Key (KeyGarage)", clock.WorldPoint({0, 2.35f, 0.85f}), "item", 6);
+  b.Mark("Garage Key (KeyGarage)", clock.WorldPoint({0, 2.2f, 0.85f}), "item", 6);
 
   Node& laptop = p.Child("Laptop");
   laptop.At({29, 2.6f, 22.5f}).Yaw(180);
   Node& base = b.Piece(laptop, "Base", {0, 0.05f, 0}, {2.2f, 0.1f, 1.5f}, M("Laptop", "#808890"), kSolid);
   b.Clickable(base, laptop);
-  b.Piece(laptop, "Lid", {0, 0.8f, -0.72f}, {2.2f, 1.5f, 0.06f}, M("Laptop", "#808890"), kSolid);
+  // The lid stands on the base, not beside it: their sides would share a plane.
+  b.Piece(laptop, "Lid", {0, 0.85f, -0.72f}, {2.2f, 1.5f, 0.06f}, M("Laptop", "#808890"), kSolid);
   Node& off = laptop.Child("Screen Off");
-  off.At({0, 0.8f, -0.67f});
+  off.At({0, 0.85f, -0.67f});
   b.Piece(off, "Glass", {0, 0, 0}, {2.0f, 1.3f, 0.02f}, M("Dark Screen", "#101010"), 0);
   b.Piece(off, "nobaterry", {0, 0, 0.02f}, {0.6f, 0.3f, 0.01f},
           Builder::Glow("Empty Battery", "#F02020", "#800000"), 0)
       .Inactive();
-  b.Piece(laptop, "Screen", {0, 0.8f, -0.66f}, {2.0f, 1.3f, 0.02f},
+  b.Piece(laptop, "Screen", {0, 0.85f, -0.66f}, {2.0f, 1.3f, 0.02f},
           Builder::Glow("Desktop", "#3070D0", "#2050A0"), 0)
       .Inactive();
   b.Piece(laptop, "Power", {0.95f, 0.11f, 0.65f}, {0.08f, 0.02f, 0.08f},
@@ -519,8 +546,8 @@ void LockedRoom(Builder& b) {
       .Inactive();
   b.Mark("Laptop 1998", laptop.WorldPosition(), "puzzle", 8);
 
-  b.Item(p, "Screwdriver", {25.5f, 2.7f, 21}, {1.2f, 0.15f, 0.2f}, "#F0C020");
-  b.Mark("Screwdriver", {25.5f, 2.7f, 21}, "item", 6);
+  b.Item(p, "Screwdriver", {25.5f, 2.675f, 21}, {1.2f, 0.15f, 0.2f}, "#F0C020");  // on the desk
+  b.Mark("Screwdriver", {25.5f, 2.675f, 21}, "item", 6);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -532,11 +559,15 @@ void Garage(Builder& b) {
   Node& box = p.Child("Wooden Box");
   box.At({74, 0, -4}).Yaw(180);
   const Json wood = M("Crate Wood", "#A07040");
+  // The boards stand on the bottom, the sides between the front and the back.
   b.Piece(box, "Bottom", {0, 0.05f, 0}, {4, 0.1f, 3}, wood, kSolid);
-  Node& front = b.Piece(box, "Front", {0, 1, 1.45f}, {4, 2, 0.1f}, wood, kSolid);
-  b.Piece(box, "Back", {0, 1, -1.45f}, {4, 2, 0.1f}, wood, kSolid);
-  b.Piece(box, "Left", {-1.95f, 1, 0}, {0.1f, 2, 3}, wood, kSolid);
-  b.Piece(box, "Right", {1.95f, 1, 0}, {0.1f, 2, 3}, wood, kSolid);
+  Node& front = b.Piece(box, "Front", {0, 1.05f, 1.45f}, {4, 1.9f, 0.1f}, wood, kSolid);
+  b.Piece(box, "Back", {0, 1.05f, -1.45f}, {4, 1.9f, 0.1f}, wood, kSolid);
+  b.Piece(box, "Left", {-1.95f, 1.05f, 0}, {0.1f, 1.9f, 2.8f}, wood, kSolid);
+  b.Piece(box, "Right", {1.95f, 1.05f, 0}, {0.1f, 1.9f, 2.8f}, wood, kSolid);
+  // Wood wool fills the crate most of the way up: the piece lies on it, where Tom sees it over the
+  // front once the lid is up.
+  b.Piece(box, "Wood Wool", {0, 0.95f, 0}, {3.78f, 1.7f, 2.78f}, M("Wood Wool", "#D8B878"), 0);
   b.Obstacle({{72, 0, -5.5f}, {76, 2.2f, -2.5f}});
   b.Clickable(front, box);
   Node& lid = box.Child("Lid");
@@ -571,13 +602,13 @@ void Garage(Builder& b) {
               "Cylinder");
     }
   }
-  b.Item(box, "Painting Piece", {0, 0.3f, 0}, {1, 0.05f, 1}, "#6A9AC8");
+  b.Item(box, "Painting Piece", {0, 1.835f, 0}, {1, 0.05f, 1}, "#6A9AC8");
   b.Mark("Wooden Box", box.WorldPosition(), "puzzle");
   b.Mark("Painting Piece", box.WorldPosition(), "item", 7);
 
   b.Item(p, "Charger", {78, 3.35f, -19}, {0.6f, 0.3f, 0.4f}, "#202020");
   b.Mark("Charger", {78, 3.35f, -19}, "item", 7);
-  b.Item(p, "Flashlight", {78, 3.35f, -15}, {0.35f, 0.35f, 1.2f}, "#F0A020");
+  b.Item(p, "Flashlight", {78, 3.375f, -15}, {0.35f, 0.35f, 1.2f}, "#F0A020");  // on the workbench
 
   Node& sw = p.Child("Light Switch");
   sw.At({61, 4.5f, -0.55f}).Yaw(180);
@@ -636,11 +667,14 @@ void Garret(Builder& b) {
   Node& chest = p.Child("Garret Chest");
   chest.At({24.5f, 14, -3});
   const Json wood = M("Chest Wood", "#7A4A2A");
+  // The boards stand on the bottom, the sides between the front and the back.
   b.Piece(chest, "Bottom", {0, 0.05f, 0}, {4, 0.1f, 3}, wood, kSolid);
-  Node& cfront = b.Piece(chest, "Front", {0, 1.25f, -1.45f}, {4, 2.5f, 0.1f}, wood, kSolid);
-  b.Piece(chest, "Back", {0, 1.25f, 1.45f}, {4, 2.5f, 0.1f}, wood, kSolid);
-  b.Piece(chest, "Left", {-1.95f, 1.25f, 0}, {0.1f, 2.5f, 3}, wood, kSolid);
-  b.Piece(chest, "Right", {1.95f, 1.25f, 0}, {0.1f, 2.5f, 3}, wood, kSolid);
+  Node& cfront = b.Piece(chest, "Front", {0, 1.3f, -1.45f}, {4, 2.4f, 0.1f}, wood, kSolid);
+  b.Piece(chest, "Back", {0, 1.3f, 1.45f}, {4, 2.4f, 0.1f}, wood, kSolid);
+  b.Piece(chest, "Left", {-1.95f, 1.3f, 0}, {0.1f, 2.4f, 2.8f}, wood, kSolid);
+  b.Piece(chest, "Right", {1.95f, 1.3f, 0}, {0.1f, 2.4f, 2.8f}, wood, kSolid);
+  // Old blankets fill the chest nearly to the top: the key lies on them, in sight over the front.
+  b.Piece(chest, "Blankets", {0, 1.1f, 0}, {3.78f, 2.0f, 2.78f}, M("Old Blankets", "#8A7A9A"), 0);
   b.Obstacle({{22.5f, 14, -4.5f}, {26.5f, 16.7f, -1.5f}});
   b.Clickable(cfront, chest);
   Node& clid = chest.Child("Lid");
@@ -652,7 +686,7 @@ void Garret(Builder& b) {
       .Inactive();
   b.Piece(chest, "Blue Socket Gem", {0.8f, 1.6f, -1.55f}, {0.4f, 0.4f, 0.1f}, M("Blue Gem", "#2060E0"), 0)
       .Inactive();
-  b.Item(chest, "Gate Key", {0, 0.3f, 0}, {1.0f, 0.18f, 0.5f}, "#5A9A5A");
+  b.Item(chest, "Gate Key", {0, 2.2f, 0}, {1.0f, 0.18f, 0.5f}, "#5A9A5A");
   b.Mark("Garret Chest", chest.WorldPosition(), "puzzle");
   b.Mark("Gate Key (KeyGate)", chest.WorldPosition(), "item", 12);
 }

@@ -98,8 +98,8 @@ void BuildPeople(Builder& b) {
   b.Piece(dog, "Body", {0, 1.3f, 0}, {1.4f, 1.3f, 3}, fur, 0);
   b.Piece(dog, "Head", {0, 2.2f, 1.7f}, {1.1f, 1.1f, 1.2f}, fur, 0);
   for (int i = 0; i < 4; ++i)
-    b.Piece(dog, "Leg " + std::to_string(i + 1), {i % 2 ? 0.5f : -0.5f, 0.35f, i < 2 ? 1.1f : -1.1f},
-            {0.35f, 0.7f, 0.35f}, fur, 0);
+    b.Piece(dog, "Leg " + std::to_string(i + 1), {i % 2 ? 0.5f : -0.5f, 0.375f, i < 2 ? 1.1f : -1.1f},
+            {0.35f, 0.65f, 0.35f}, fur, 0);  // sunk into its bed, not standing on the floor under it
   dog.Child("Eyes").At({0, 2.4f, 2.25f});
   b.Mark("NPC_Dog", dog.WorldPosition(), "npc");
 }

@@ -98,15 +98,20 @@ void SpaceShell(Builder& b, const Space& s) {
              OpenOn(s, 'x', r.z0));
     WallFace(b, g, s.id + tag + " Wall N", 'x', r.z1, {r.x0, r.x1}, -1, s.floor, h, wall,
              OpenOn(s, 'x', r.z1));
-    WallFace(b, g, s.id + tag + " Wall W", 'z', r.x0, {r.z0, r.z1}, +1, s.floor, h, wall,
-             OpenOn(s, 'z', r.x0));
-    WallFace(b, g, s.id + tag + " Wall E", 'z', r.x1, {r.z0, r.z1}, -1, s.floor, h, wall,
-             OpenOn(s, 'z', r.x1));
-    // The floor reaches the wall faces; where the boundary is open it reaches the line itself.
-    auto inset = [&](char axis, float line, float sign) {
-      return OpenOn(s, axis, line).empty() ? line + sign * kLining : line;
+    // The west and east walls stand between the south and north ones where those are built: walls that
+    // overlap in a corner have faces in one plane there, and those flicker.
+    auto corner = [&](float z_line, float x) {
+      for (const Interval& o : OpenOn(s, 'x', z_line))
+        if (x >= o.a && x <= o.b) return 0.0f;
+      return kLining;
     };
-    Rect f{inset('z', r.x0, 1), inset('x', r.z0, 1), inset('z', r.x1, -1), inset('x', r.z1, -1)};
+    WallFace(b, g, s.id + tag + " Wall W", 'z', r.x0, {r.z0 + corner(r.z0, r.x0), r.z1 - corner(r.z1, r.x0)},
+             +1, s.floor, h, wall, OpenOn(s, 'z', r.x0));
+    WallFace(b, g, s.id + tag + " Wall E", 'z', r.x1, {r.z0 + corner(r.z0, r.x1), r.z1 - corner(r.z1, r.x1)},
+             -1, s.floor, h, wall, OpenOn(s, 'z', r.x1));
+    // The floor reaches the wall faces; where the boundary is open the floor joint fills the strip
+    // between the floors of both sides (below).
+    Rect f{r.x0 + kLining, r.z0 + kLining, r.x1 - kLining, r.z1 - kLining};
     Node* fn = nullptr;
     if (s.id == "Garret") {
       // The attic stair comes up through a hatch in the garret floor.
@@ -132,7 +137,7 @@ void SpaceShell(Builder& b, const Space& s) {
           .Layer(kLayerCeiling);
     }
   }
-  // Where the boundary is open the floors of both sides meet on the line: fill the strip under it.
+  // Where the boundary is open, the strip between the floors of both sides, under the line.
   for (const auto& e : kOpenEdges)
     if (s.id == e.space && e.axis == 'x')
       b.Block(g, s.id + " Floor Joint",
@@ -215,11 +220,11 @@ struct Furn {
 
 const Furn kFurniture[] = {
     // Living room: the father's sofa faces the TV on the hall wall; a tall dining table to hide under.
-    {"LivingRoom", "Sofa Seat", {{-61, 0, -19}, {-49, 2, -15.5f}}, "#6B4F8A", kObstacle},
+    {"LivingRoom", "Sofa Seat", {{-61, 0, -18.4f}, {-49, 2, -15.5f}}, "#6B4F8A", kObstacle},
     {"LivingRoom", "Sofa Back", {{-61, 0, -19.6f}, {-49, 4.2f, -18.4f}}, "#5A4076", kObstacle},
     {"LivingRoom", "Sofa Arm L", {{-62, 0, -19.6f}, {-61, 3, -15.5f}}, "#5A4076", kObstacle},
     {"LivingRoom", "Sofa Arm R", {{-49, 0, -19.6f}, {-48, 3, -15.5f}}, "#5A4076", kObstacle},
-    {"LivingRoom", "Coffee Table", {{-60, 0, -12}, {-54, 1.3f, -9}}, "#7A5230", kObstacle},
+    {"LivingRoom", "Coffee Table", {{-60, 0.05f, -12}, {-54, 1.3f, -9}}, "#7A5230", kObstacle},
     {"LivingRoom", "TV Stand", {{-60, 0, -1.8f}, {-50, 2.5f, -0.5f}}, "#3A2A20", kObstacle},
     {"LivingRoom", "Side Table", {{-65.5f, 0, -18.5f}, {-62.5f, 2.2f, -15.5f}}, "#7A5230", kObstacle},
     {"LivingRoom", "Bookshelf", {{-69.5f, 0, -29}, {-67.5f, 8, -20}}, "#6A4A2A", kObstacle},
@@ -245,10 +250,10 @@ const Furn kFurniture[] = {
     {"Garage", "Car Cabin", {{55, 3.5f, -22}, {63, 5.6f, -12}}, "#9ACBE0", kSolid},
     {"Garage", "Workbench", {{76.5f, 0, -26}, {79.5f, 3.2f, -12}}, "#8A6A40", kObstacle},
     {"Garage", "Shelf", {{52, 0, -2.5f}, {60, 7, -0.5f}}, "#707070", kObstacle},
-    {"Garage", "Garage Door", {{58, 0, -30.4f}, {72, 8, -29.6f}}, "#D8D8D0", kObstacle},
+    {"Garage", "Garage Door", {{58, 0, -29.5f}, {72, 8, -29.3f}}, "#D8D8D0", kObstacle},
     {"Garage", "Oil Drum", {{51, 0, -29}, {53.5f, 3.5f, -26.5f}}, "#3A6A9A", kObstacle},
     // Master bedroom.
-    {"MasterBedroom", "Bed", {{-61, 0, 30}, {-49, 2.2f, 41.5f}}, "#E8D8E0", kObstacle},
+    {"MasterBedroom", "Bed", {{-61, 0, 30}, {-49, 2.2f, 41}}, "#E8D8E0", kObstacle},
     {"MasterBedroom", "Headboard", {{-61, 0, 41}, {-49, 4.5f, 41.5f}}, "#7A4E5A", kObstacle},
     {"MasterBedroom", "Nightstand L", {{-64, 0, 38}, {-62, 2, 41.5f}}, "#6A4A3A", kObstacle},
     {"MasterBedroom", "Nightstand R", {{-48, 0, 38}, {-46, 2, 41.5f}}, "#6A4A3A", kObstacle},
@@ -261,7 +266,7 @@ const Furn kFurniture[] = {
     {"Bathroom", "Vanity", {{-39.5f, 0, 20}, {-36.5f, 3, 26}}, "#5FA8B0", kObstacle},
     {"Bathroom", "Bath Mat", {{-34, 0, 31}, {-29, 0.05f, 34}}, "#F0A0B0", 0},
     // Tom's bedroom.
-    {"Bedroom", "Bed", {{-9.5f, 0, 30}, {-3.5f, 2, 41.5f}}, "#F2C14E", kObstacle},
+    {"Bedroom", "Bed", {{-9.5f, 0, 30}, {-3.5f, 2, 41}}, "#F2C14E", kObstacle},
     {"Bedroom", "Headboard", {{-9.5f, 0, 41}, {-3.5f, 3.5f, 41.5f}}, "#4F6D8F", kObstacle},
     {"Bedroom", "Nightstand", {{-3, 0, 39}, {-0.5f, 1.8f, 41.5f}}, "#FFFFFF", kObstacle},
     {"Bedroom", "Desk", {{6, 0, 38.5f}, {14, 2.6f, 41.5f}}, "#E0E0E0", kObstacle},
@@ -343,7 +348,8 @@ void BuildStructure(Builder& b) {
     return *b.common;
   };
   // The bulkhead where the hall ceiling meets the tall foyer.
-  b.Block(geometry("Hall"), "Foyer Bulkhead", {{20, 9, -0.25f}, {50, 13.5f, 0.25f}},
+  // It stands on the foyer side of the line, between the foyer's walls and clear of the hall ceiling.
+  b.Block(geometry("Hall"), "Foyer Bulkhead", {{20.5f, 9, -0.26f}, {49.5f, 13.5f, -0.01f}},
           Builder::Mat("Hall Wall", "#EDE3C8"), 0);
   // The street beyond the garden gate, where the way out ends.
   b.plan.spaces.push_back({"Street (the way out)", {{-70, 72, 80, 100}}, "#8A8A90", false});
@@ -420,8 +426,10 @@ void BuildStructure(Builder& b) {
     b.Piece(light, "Shade", {0, 0.4f, 0}, {1.2f, 0.5f, 1.2f}, Builder::Glow("Lamp Shade", "#FFF8E8", l.color),
             0, "Sphere");
     if (std::string(l.space) == "Yard")
-      b.Piece(light, "Post", {0, -3, 0}, {0.3f, 3, 0.3f}, Builder::Mat("Lamp Post", "#2A2A2A"), kObstacle,
-              "Cylinder");
+      // The post is set a little into the ground, not standing on it: its foot would share a plane with
+      // the paths.
+      b.Piece(light, "Post", {0, -3.05f, 0}, {0.3f, 3.05f, 0.3f}, Builder::Mat("Lamp Post", "#2A2A2A"),
+              kObstacle, "Cylinder");
   }
   // Night outside: a wide, dim blue light high over the yard and the street.
   b.LightAt(*b.common, "Moonlight", {5, 60, 70}, "#8FA6D8", 0.35f, 140);

@@ -53,12 +53,6 @@ const LockRule kLocks[] = {
     {"ElectricOvenObject", {}, Opens::Container, {}},
 };
 
-// Objects that go into the bag when taken.
-const std::set<std::string> kCarried = {
-    "KnifeObject",    "CrowBarObject", "ScrewDriverObject",   "LighterObject",   "ChiliPowderObject",
-    "MedicineObject", "ChargerObject", "PaintingPieceObject", "KeyAndTagObject", "LockPickObject",
-    "GemObject",      "KeyObject",     "ImplementObject",     "BatteryObject",   "FlashObject",
-    "WineObject",     "PaperObject",   "TVRemoteObject"};
 // Carried kinds whose whole purpose is to be used on something.
 const std::set<std::string> kMustBeUsed = {
     "Key",     "KeyGarage",     "KeyBedRoom", "KeyGate",     "KeyGold", "KeySliver",
@@ -206,7 +200,7 @@ class Chain {
     for (const auto& o : view_.objects()) {
       if (!o->active && !RevealedSomewhere(*o)) continue;
       for (const auto& c : o->components) {
-        if (kCarried.count(c.type)) items_.push_back({o.get(), KindOf(*o)});
+        if (IsCarriedClass(c.type)) items_.push_back({o.get(), KindOf(*o)});
         for (const LockRule& rule : kLocks) {
           if (c.type != rule.type) continue;
           Lock lock{o.get(), &rule};

@@ -40,6 +40,7 @@ inline constexpr int kCeilingLayer = 29;
 inline constexpr int kFloorLayer = 30;  // the player's floor probe hits only these
 inline constexpr float kFloorProbeLength = 50;
 inline constexpr float kBodyHeight = 4.05f;  // the body's normal height above the floor
+inline constexpr float kHandReach = 12;      // the game manager's reach when the level sets none
 
 // --- Routes of the parents ----------------------------------------------------------------------------
 inline constexpr std::array<const char*, 3> kMotherRoutes = {"4", "7", "8-Pizza"};  // looked up by name
@@ -217,6 +218,15 @@ inline bool IsSceneKindClass(std::string_view t) {
 }
 inline bool IsItemClass(std::string_view t) {
   return OwnKinds().count(std::string(t)) || IsSceneKindClass(t);
+}
+// Objects that go into the bag when taken.
+inline bool IsCarriedClass(std::string_view t) {
+  static constexpr std::array<const char*, 18> kCarried = {
+      "KnifeObject",    "CrowBarObject", "ScrewDriverObject",   "LighterObject",   "ChiliPowderObject",
+      "MedicineObject", "ChargerObject", "PaintingPieceObject", "KeyAndTagObject", "LockPickObject",
+      "GemObject",      "KeyObject",     "ImplementObject",     "BatteryObject",   "FlashObject",
+      "WineObject",     "PaperObject",   "TVRemoteObject"};
+  return In(kCarried, t);
 }
 inline std::string KindOf(const ObjectView& o) {
   for (const auto& c : o.components) {

@@ -657,6 +657,8 @@ void CheckScene(const LevelView& view, bool house, Report& report) {
   CheckRoutes(k);
   CheckWaypoints(k);
   CheckEscapeChain(view, report);
+  CheckItemsInSight(view, report);
+  CheckCoplanarFaces(view, report);
 }
 
 std::vector<std::filesystem::path> ShippedScenes(const std::filesystem::path& assets,

@@ -27,6 +27,13 @@ void CheckScene(const LevelView& view, bool house, Report& report);
 // The escape chain alone: from the player's room to the way out, every lock after the item it takes.
 void CheckEscapeChain(const LevelView& view, Report& report);
 
+// What a standing boy sees of the house: every carried item kept in furniture shows, and his centre ray
+// and taps reach it, once the furniture is open (sight_rules.cpp).
+void CheckItemsInSight(const LevelView& view, Report& report);
+
+// No two drawn faces lie in one plane, closed or with the furniture open: they would flicker.
+void CheckCoplanarFaces(const LevelView& view, Report& report);
+
 // Loads one scene file from `assets` with every registered type, adds the pending components of the
 // templates, and checks it. `index` is its load index (1 is the Ingame scene), or -1.
 Report ValidateScene(const std::filesystem::path& assets, const std::filesystem::path& scene, int index);

@@ -102,6 +102,9 @@ bool LevelView::Load(platform::Engine& engine, const std::filesystem::path& scen
     v->active_self = o.activeSelf();
     v->active = o.activeInHierarchy();
     v->world = o.transform()->LocalToWorldMatrix();
+    v->local_position = o.transform()->localPosition();
+    v->local_rotation = o.transform()->localRotation();
+    v->local_scale = o.transform()->localScale();
     v->parent = parent;
     for (const auto& c : o.components()) {
       if (!c->IsAlive()) continue;
@@ -193,34 +196,30 @@ std::vector<const ObjectView*> LevelView::With(std::string_view type) const {
 
 void LevelView::BuildSolids() {
   solids_.clear();
-  for (const auto& o : objects_) {
-    for (const auto& c : o->components) {
-      const Vec3 center = ReadVec(c.fields.value("center", Json()), {0, 0, 0});
-      Vec3 half{0.5f, 0.5f, 0.5f};
-      if (c.type == "BoxCollider") {
-        half = ReadVec(c.fields.value("size", Json()), {1, 1, 1}) * 0.5f;
-      } else if (c.type == "SphereCollider") {
-        const float r = c.fields.value("radius", 0.5f);
-        half = {r, r, r};
-      } else if (c.type == "CapsuleCollider") {
-        const float r = c.fields.value("radius", 0.5f), h = std::max(c.fields.value("height", 2.0f), 2 * r);
-        const int axis = c.fields.value("direction", 1);
-        half = {r, r, r};
-        if (axis >= 0 && axis < 3) half[axis] = h / 2;
-      } else if (c.type == "MeshCollider") {
-        half = {0.5f, 0.5f, 0.5f};
-      } else {
-        continue;
-      }
-      Solid s{o.get(),
-              &c,
-              glm::inverse(o->world),
-              center - half,
-              center + half,
-              c.fields.value("isTrigger", false),
-              o->active && c.enabled};
-      solids_.push_back(s);
+  for (const auto& o : objects_) AddSolids(*o, o->world, o->active, solids_);
+}
+
+void AddSolids(const ObjectView& o, const platform::Mat4& world, bool active, std::vector<Solid>& out) {
+  for (const auto& c : o.components) {
+    const Vec3 center = ReadVec(c.fields.value("center", Json()), {0, 0, 0});
+    Vec3 half{0.5f, 0.5f, 0.5f};
+    if (c.type == "BoxCollider") {
+      half = ReadVec(c.fields.value("size", Json()), {1, 1, 1}) * 0.5f;
+    } else if (c.type == "SphereCollider") {
+      const float r = c.fields.value("radius", 0.5f);
+      half = {r, r, r};
+    } else if (c.type == "CapsuleCollider") {
+      const float r = c.fields.value("radius", 0.5f), h = std::max(c.fields.value("height", 2.0f), 2 * r);
+      const int axis = c.fields.value("direction", 1);
+      half = {r, r, r};
+      if (axis >= 0 && axis < 3) half[axis] = h / 2;
+    } else if (c.type == "MeshCollider") {
+      half = {0.5f, 0.5f, 0.5f};
+    } else {
+      continue;
     }
+    out.push_back(Solid{&o, &c, glm::inverse(world), center - half, center + half,
+                        c.fields.value("isTrigger", false), active && c.enabled});
   }
 }
 

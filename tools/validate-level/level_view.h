@@ -36,6 +36,9 @@ struct ObjectView {
   int layer = 0;
   bool active_self = true, active = true;  // own flag, and in the hierarchy
   platform::Mat4 world{1.0f};
+  // The pose in the parent's frame, as the game's tweens move it.
+  Vec3 local_position{0, 0, 0}, local_scale{1, 1, 1};
+  platform::Quat local_rotation{1, 0, 0, 0};
   ObjectView* parent = nullptr;
   std::vector<ObjectView*> children;
   std::vector<ComponentView> components;
@@ -87,6 +90,9 @@ class LevelView {
   std::unordered_map<std::string, const ObjectView*> by_path_;
   std::vector<Solid> solids_;
 };
+
+// The colliders of `o` placed by `world` (the object's pose, or another one the caller has moved it to).
+void AddSolids(const ObjectView& o, const platform::Mat4& world, bool active, std::vector<Solid>& out);
 
 // Segment from a to b against a solid: the entry fraction in [0, 1], or nothing.
 std::optional<float> SegmentEntry(const Solid& s, const Vec3& a, const Vec3& b);

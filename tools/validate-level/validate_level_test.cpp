@@ -146,6 +146,50 @@ TEST_F(BrokenHouse, EachBreakageIsReportedOnTheObjectAtFault) {
            if (e["object"] == "Props/Bedroom/Rubix Cube") e["object"] = "Rooms/Bedroom/Rubix Cube";
        },
        "House/Rooms/Bedroom/Rubix Cube", "lies inside the room object House/Rooms/Bedroom"},
+      {"the key lies at the front of the top drawer, where the drawer's front hides it",
+       [](Json& h, Json&) {
+         Json* key = FindObject(h, "Props/Bedroom/Dresser/Drawer_1/Bedroom Key");
+         ASSERT_NE(key, nullptr);
+         (*key)["position"] = Json::array({-2, 0.505, 1.3});
+       },
+       "House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key",
+       "reach House/Props/Bedroom/Dresser/Drawer_1/Front_1 instead of it"},
+      {"the medicine cabinet's shelf is put just over the lock pick",
+       [](Json& h, Json&) {
+         Json* shelf = FindObject(h, "Props/Bathroom/Medicine Cabinet/Shelf");
+         ASSERT_NE(shelf, nullptr);
+         (*shelf)["position"] = Json::array({0, 0.3, 0.6});
+       },
+       "House/Props/Bathroom/Medicine Cabinet/Lock Pick",
+       "the rest is behind House/Props/Bathroom/Medicine Cabinet/Shelf"},
+      {"the top drawer's front is made flush with the dresser's top",
+       [](Json& h, Json&) {
+         Json* front = FindObject(h, "Props/Bedroom/Dresser/Drawer_1/Front_1");
+         ASSERT_NE(front, nullptr);
+         (*front)["position"] = Json::array({0, 0.1, 1.65});
+         (*front)["scale"] = Json::array({7.6, 1.5, 0.2});
+       },
+       "House/Props/Bedroom/Dresser/Body/Top",
+       "in one plane with a face of House/Props/Bedroom/Dresser/Drawer_1/Front_1: the two flicker"},
+      {"the living-room rug is laid into the floor, level with it",
+       [](Json& h, Json&) {
+         Json* rug = FindObject(h, "Rooms/LivingRoom/Furniture/Rug");
+         ASSERT_NE(rug, nullptr);
+         (*rug)["position"] = Json::array({-55, -0.025, -8});
+       },
+       "House/Rooms/LivingRoom/Furniture/Rug",
+       "in one plane with a face of House/Rooms/LivingRoom/LivingRoom Floor"},
+      {"the wall cupboard's right wing opens flat against the kitchen wall",
+       [](Json& h, Json&) {
+         Json* cupboard = FindObject(h, "Props/Kitchen/Wall Cupboard");
+         ASSERT_NE(cupboard, nullptr);
+         bool set = false;
+         for (auto& c : (*cupboard)["components"])
+           if (c["type"] == "CabinetObject") c["_Infos"][1]["_Target"] = 90, set = true;
+         ASSERT_TRUE(set);
+       },
+       "House/Props/Kitchen/Wall Cupboard/Right Wing/Right Panel",
+       "in one plane with a face of House/Rooms/Kitchen/Kitchen Wall E 1 when the furniture is open"},
   };
   for (const Breakage& b : cases) {
     SCOPED_TRACE(b.what);
