@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/run_services.h"
 #include "core/static_variable.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -94,11 +95,11 @@ void SmartRotation::Update() {
 void NativeSupport::OnEnable() {
   timer = 4;
   StaticVariable::Hide(btnClose.Get());
-  platform::log::Debug("[NativeSupport] skipped, no owner yet: AdManager.IsNativeAd = true");
+  NoOwnerYet("[NativeSupport]", "AdManager.IsNativeAd = true");
 }
 
 void NativeSupport::OnDisable() {
-  platform::log::Debug("[NativeSupport] skipped, no owner yet: AdManager.IsNativeAd = false");
+  NoOwnerYet("[NativeSupport]", "AdManager.IsNativeAd = false");
 }
 
 void NativeSupport::Update() {

@@ -1,13 +1,14 @@
 #include "core/listen_event.h"
 
 #include "core/event_bus.h"
+#include "core/run_services.h"
 #include "core/static_variable.h"
 #include "platform/log.h"
 
 namespace sneakout {
 namespace {
 void Skipped(const std::string& what) {
-  platform::log::Debug("[ListenEvent] skipped, no owner yet: " + what);
+  NoOwnerYet("[ListenEvent]", what);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "core/event_bus.h"
 #include "core/game_manager.h"
+#include "core/run_services.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -19,7 +20,7 @@ using platform::Key;
 // The HUD's pause, map and hint buttons have no owner in this build yet: each key goes to the one
 // place its button's call will go, and until then says at debug level what it skipped.
 void Skipped(const std::string& what) {
-  platform::log::Debug("[KeyControls] skipped, no owner yet: " + what);
+  NoOwnerYet("[KeyControls]", what);
 }
 
 // A finger's tap on whatever lies at the centre of the view (the crosshair).

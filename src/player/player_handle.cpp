@@ -3,6 +3,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/event_bus.h"
+#include "core/run_services.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "player/camera_look.h"
@@ -48,7 +49,7 @@ constexpr platform::RigidbodyConstraints kStairBandConstraints =
 // `GameUICanvas.OnPushUpComplele`: the HUD swaps its crouch and stand buttons. The HUD has no owner in
 // this build yet; this is the one place the call goes.
 void OnPushUpComplele(const std::string& bodyState) {
-  platform::log::Debug("[PlayerHandle] skipped, no owner yet: GameUICanvas.OnPushUpComplele " + bodyState);
+  NoOwnerYet("[PlayerHandle]", "GameUICanvas.OnPushUpComplele " + bodyState);
 }
 
 int Sign(float v) {

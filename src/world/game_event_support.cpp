@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/event_bus.h"
+#include "core/run_services.h"
 #include "core/static_variable.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/camera.h"
@@ -15,7 +16,7 @@ namespace sneakout {
 namespace {
 
 void Skipped(const std::string& what) {
-  platform::log::Debug("[GameEventSupport] skipped, no owner yet: " + what);
+  NoOwnerYet("[GameEventSupport]", what);
 }
 
 constexpr float kShotLength = 100;

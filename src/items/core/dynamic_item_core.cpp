@@ -2,6 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/game_manager.h"
+#include "core/run_services.h"
 #include "items/core/item_messages.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -14,7 +15,7 @@ constexpr float kTurnSeconds = 0.2f;
 constexpr float kLookDeadZone = 0.1f;
 
 void Skipped(const std::string& what) {
-  platform::log::Debug("[DynamicItemCore] skipped, no owner yet: " + what);
+  NoOwnerYet("[DynamicItemCore]", what);
 }
 
 }  // namespace

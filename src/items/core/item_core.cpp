@@ -1,6 +1,7 @@
 #include "items/core/item_core.h"
 
 #include "core/event_bus.h"
+#include "core/run_services.h"
 #include "core/static_variable.h"
 #include "persistence/firebase_runtime_data.h"
 #include "platform/log.h"
@@ -11,7 +12,7 @@ namespace {
 // Calls into parts of the game that have no owner in this build yet (guidance, analytics): each is
 // the one place its call goes, and until then it says at debug level what it skipped.
 void Skipped(const std::string& what) {
-  platform::log::Debug("[ItemCore] skipped, no owner yet: " + what);
+  NoOwnerYet("[ItemCore]", what);
 }
 
 }  // namespace

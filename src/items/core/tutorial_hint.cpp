@@ -1,12 +1,13 @@
 #include "items/core/tutorial_hint.h"
 
+#include "core/run_services.h"
 #include "platform/log.h"
 
 namespace sneakout {
 namespace {
 
 void Skipped(std::string_view what) {
-  platform::log::Debug("[TutorialHint] skipped, no owner yet: " + std::string(what));
+  NoOwnerYet("[TutorialHint]", what);
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "core/run_services.h"
+#include "items/core/furniture_moves.h"
 #include "items/core/item_messages.h"
 #include "items/furniture/cabinet_lock.h"
-#include "items/core/furniture_moves.h"
 #include "platform/log.h"
 
 namespace sneakout {
@@ -39,8 +40,7 @@ bool MedicineCabinetObject::IsHeldShut() const {
     if (const auto* lock = dynamic_cast<const ICabinetLock*>(component.get()); lock && component->IsAlive())
       return lock->IsLocked();
   // The padlock's object is there but nothing on it answers for the lock: it holds nothing shut.
-  platform::log::Debug("[MedicineCabinetObject] skipped, no owner yet: PadlockObject._isLock of " +
-                       padlock->name());
+  NoOwnerYet("[MedicineCabinetObject]", "PadlockObject._isLock of " + padlock->name());
   return false;
 }
 
