@@ -13,7 +13,7 @@
 
 #include "core/bus_types.h"
 #include "core/event.h"
-#include "core/game_manager.h"
+#include "core/game_state.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -61,7 +61,7 @@ class InGameEvent {
   static inline Event<PoolName, const TextList&> OnGameMission;
   static inline Event<bool> OnGameMissionComplete;
   static inline Event<const std::string&> OnGameNPC;
-  static inline Event<GameManager::GameState> OnGameState;
+  static inline Event<GameState> OnGameState;
   static inline Event<platform::GameObject*, bool> OnGameTakeObject;
   static inline Event<PoolName> OnGameThrowObject;
   static inline Event<const std::string&> OnSceneButton;
@@ -74,7 +74,7 @@ class InGameEvent {
   static void OnGameMissionMethod(PoolName id, const TextList& types) { OnGameMission.Raise(id, types); }
   static void OnGameMissionCompleteMethod(bool isAnimation) { OnGameMissionComplete.Raise(isAnimation); }
   static void OnGameNPCMethod(const std::string& msg) { OnGameNPC.Raise(msg); }
-  static void OnGameStateMethod(GameManager::GameState msg) { OnGameState.Raise(msg); }
+  static void OnGameStateMethod(GameState msg) { OnGameState.Raise(msg); }
   static void OnGameTakeObjectMethod(platform::GameObject* msg, bool isAnimation) {
     OnGameTakeObject.Raise(msg, isAnimation);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bus_types.h"
+#include "core/game_state.h"
 #include "platform/camera.h"
 #include "platform/object.h"
 #include "platform/registry.h"
@@ -21,14 +22,7 @@ class Manager;
 
 class GameManager : public platform::Component {
  public:
-  enum class GameState { None = 0, InGame = 1, JustLooks = 2, Home = 3, Complete = 4, Pause = 5, Event = 6 };
-  friend std::span<const platform::EnumEntry<GameState>> EnumTable(GameState) {
-    static constexpr platform::EnumEntry<GameState> kTable[] = {
-        {GameState::None, "None"},  {GameState::InGame, "InGame"},     {GameState::JustLooks, "JustLooks"},
-        {GameState::Home, "Home"},  {GameState::Complete, "Complete"}, {GameState::Pause, "Pause"},
-        {GameState::Event, "Event"}};
-    return kTable;
-  }
+  using GameState = ::sneakout::GameState;
 
   // The live instance of this scene. A newer GameManager replaces an older one, which is destroyed.
   static GameManager* Instance() { return instance_.Get(); }

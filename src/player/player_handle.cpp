@@ -3,6 +3,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/event_bus.h"
+#include "core/game_manager.h"
 #include "core/run_services.h"
 #include "platform/log.h"
 #include "platform/tween.h"

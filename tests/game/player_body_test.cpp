@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/game_manager.h"
 #include "player_fixture.h"
 
 using namespace player_testing;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/game_manager.h"
 #include "core/static_variable.h"
 #include "platform/camera.h"
 #include "player/raycast_system.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/center_handle.h"
+#include "core/game_manager.h"
 #include "player/fixed_touch_field.h"
 #include "player/hold_button.h"
 #include "player/joystick_path_follower.h"

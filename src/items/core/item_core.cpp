@@ -1,6 +1,7 @@
 #include "items/core/item_core.h"
 
 #include "core/event_bus.h"
+#include "core/game_manager.h"
 #include "core/run_services.h"
 #include "core/static_variable.h"
 #include "persistence/firebase_runtime_data.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/bus_types.h"
-#include "core/game_manager.h"
+#include "core/game_state.h"
 #include "core/listen_message.h"
 #include "pools/object_core.h"
 #include "platform/object.h"
@@ -62,7 +62,7 @@ class ItemCore : public ObjectCore, public IListenMessageOwner {
   virtual void Outline(bool outline);
 
   void OnInteractObject(const TextList& msg);
-  void _OnChangeGameState(GameManager::GameState state);
+  void _OnChangeGameState(GameState state);
 
   // A part whose state is Using (an open door, a viewed object) takes no outline.
   bool IsUsingPart(const std::string& part_name) const override;
