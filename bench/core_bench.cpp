@@ -8,7 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/platform_types.h"
+#include "platform/platform_registration.h"
 #include "platform/registry.h"
 
 using namespace platform;

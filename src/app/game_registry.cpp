@@ -2,16 +2,16 @@
 
 #include "app/run_services.h"
 
-#include "audio/audio_types.h"
-#include "core/core_types.h"
-#include "items/carried/carried_types.h"
-#include "items/core/item_core_types.h"
-#include "items/furniture/furniture_types.h"
-#include "persistence/persistence_types.h"
-#include "platform/platform_types.h"
-#include "player/player_types.h"
-#include "pools/pool_types.h"
-#include "world/world_types.h"
+#include "audio/audio_registration.h"
+#include "core/core_registration.h"
+#include "items/carried/carried_registration.h"
+#include "items/core/item_core_registration.h"
+#include "items/furniture/furniture_registration.h"
+#include "persistence/persistence_registration.h"
+#include "platform/platform_registration.h"
+#include "player/player_registration.h"
+#include "pools/pool_registration.h"
+#include "world/world_registration.h"
 
 namespace sneakout {
 

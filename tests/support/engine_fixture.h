@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/platform_types.h"
+#include "platform/platform_registration.h"
 #include "platform/registry.h"
 
 namespace testing_support {

@@ -1,4 +1,4 @@
-#include "world/world_types.h"
+#include "world/world_registration.h"
 
 #include "platform/registry.h"
 #include "world/enviroment_system.h"

@@ -1,4 +1,4 @@
-#include "core/core_types.h"
+#include "core/core_registration.h"
 
 #include "core/center_handle.h"
 #include "core/display_components.h"

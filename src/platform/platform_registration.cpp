@@ -1,4 +1,4 @@
-#include "platform/platform_types.h"
+#include "platform/platform_registration.h"
 
 #include "platform/animator.h"
 #include "platform/audio.h"

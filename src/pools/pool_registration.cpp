@@ -1,4 +1,4 @@
-#include "pools/pool_types.h"
+#include "pools/pool_registration.h"
 
 #include "platform/registry.h"
 #include "pools/pool_by_id.h"

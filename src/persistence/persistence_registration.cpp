@@ -1,4 +1,4 @@
-#include "persistence/persistence_types.h"
+#include "persistence/persistence_registration.h"
 
 #include "persistence/firebase_runtime_data.h"
 #include "persistence/game_runtime_data.h"

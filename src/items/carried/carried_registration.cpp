@@ -1,4 +1,4 @@
-#include "items/carried/carried_types.h"
+#include "items/carried/carried_registration.h"
 
 #include "items/carried/carried_items.h"
 #include "items/carried/dog_food_object.h"

@@ -1,4 +1,4 @@
-#include "player/player_types.h"
+#include "player/player_registration.h"
 
 #include "platform/registry.h"
 #include "player/camera_look.h"

@@ -1,4 +1,4 @@
-#include "items/furniture/furniture_types.h"
+#include "items/furniture/furniture_registration.h"
 
 #include "items/furniture/cabinet_object.h"
 #include "items/furniture/door_object.h"

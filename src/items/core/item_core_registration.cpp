@@ -1,4 +1,4 @@
-#include "items/core/item_core_types.h"
+#include "items/core/item_core_registration.h"
 
 #include "items/core/none_object.h"
 #include "platform/registry.h"

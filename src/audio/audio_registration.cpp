@@ -1,4 +1,4 @@
-#include "audio/audio_types.h"
+#include "audio/audio_registration.h"
 
 #include "audio/audio_3d.h"
 #include "audio/music_manager.h"
