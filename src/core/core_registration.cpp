@@ -1,7 +1,6 @@
 #include "core/core_registration.h"
 
 #include "core/center_handle.h"
-#include "core/display_components.h"
 #include "core/game_manager.h"
 #include "core/icon_scriptable_object.h"
 #include "core/listen_event.h"
@@ -9,8 +8,13 @@
 #include "core/loading_canvas.h"
 #include "core/loading_scene_starter.h"
 #include "core/manager.h"
+#include "core/native_support.h"
+#include "core/outline_support.h"
 #include "core/routine_runner.h"
 #include "core/screen_shot_manager.h"
+#include "core/smart_process.h"
+#include "core/smart_rotation.h"
+#include "core/smart_string.h"
 #include "platform/registry.h"
 
 namespace sneakout {

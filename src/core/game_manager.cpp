@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "core/event_bus.h"
-#include "core/helpers.h"
 #include "core/manager.h"
 #include "core/run_services.h"
+#include "core/static_timer_helper.h"
 #include "core/static_variable.h"
 #include "platform/engine.h"
 #include "platform/log.h"

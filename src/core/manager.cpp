@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/helpers.h"
 #include "core/run_services.h"
+#include "core/static_timer_helper.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/helpers.h"
+#include "core/static_timer_helper.h"
 #include "platform/engine.h"
 
 namespace sneakout {

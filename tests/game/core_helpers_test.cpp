@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/display_components.h"
-#include "core/helpers.h"
+#include "core/format_with_value.h"
+#include "core/linq_extensions.h"
+#include "core/log_system.h"
 #include "core/manager.h"
 #include "core/mono_singleton.h"
 #include "core/routine_runner.h"
 #include "core/screen_shot_manager.h"
+#include "core/static_timer_helper.h"
 #include "core/static_variable.h"
 #include "game_fixture.h"
 #include "platform/log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/helpers.h"
+#include "core/vector_extensions.h"
 #include "items/core/furniture_moves.h"
 #include "platform/log.h"
 #include "platform/tween.h"

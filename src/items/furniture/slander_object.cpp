@@ -1,6 +1,6 @@
 #include "items/furniture/slander_object.h"
 
-#include "core/helpers.h"
+#include "core/vector_extensions.h"
 #include "items/core/furniture_moves.h"
 
 namespace sneakout {

@@ -1,6 +1,5 @@
-#include "core/helpers.h"
+#include "core/static_timer_helper.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,15 +22,6 @@ std::string TwoDigits(int64_t v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%s%02lld", v < 0 ? "-" : "", static_cast<long long>(std::llabs(v)));
   return buffer;
-}
-
-platform::Vec3 EulerInCircle(const platform::Quat& q) {
-  platform::Vec3 e = platform::EulerFromQuat(q);
-  for (int i = 0; i < 3; ++i) {
-    e[i] = std::fmod(e[i], 360.0f);
-    if (e[i] < 0) e[i] += 360.0f;
-  }
-  return e;
 }
 }  // namespace
 
@@ -58,31 +48,6 @@ StaticTimerHelper::LocalDateTime StaticTimerHelper::ToLocalDateTime(int64_t loca
   const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
   return {static_cast<int>(year),        static_cast<int>(month),          static_cast<int>(day),
           static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
-}
-
-platform::Quat VectorExtensions::WithX(Quat q, float degrees) {
-  Vec3 e = EulerInCircle(q);
-  e.x = degrees;
-  return platform::QuatFromEuler(e);
-}
-platform::Quat VectorExtensions::WithY(Quat q, float degrees) {
-  Vec3 e = EulerInCircle(q);
-  e.y = degrees;
-  return platform::QuatFromEuler(e);
-}
-platform::Quat VectorExtensions::WithZ(Quat q, float degrees) {
-  Vec3 e = EulerInCircle(q);
-  e.z = degrees;
-  return platform::QuatFromEuler(e);
-}
-platform::Quat VectorExtensions::AddY(Quat q, float degrees) {
-  return Add(q, {0, degrees, 0});
-}
-platform::Quat VectorExtensions::AddZ(Quat q, float degrees) {
-  return Add(q, {0, 0, degrees});
-}
-platform::Quat VectorExtensions::Add(Quat q, Vec3 offset_degrees) {
-  return platform::QuatFromEuler(EulerInCircle(q) + offset_degrees);
 }
 
 }  // namespace sneakout
