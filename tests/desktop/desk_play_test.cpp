@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "desk_player.h"

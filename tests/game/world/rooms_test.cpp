@@ -11,7 +11,7 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "core/listen_message.h"
 #include "items/core/restorable_door.h"
 #include "items/furniture/door_object.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "items/core/item_core.h"
 #include "items/core/restorable_door.h"
 #include "platform/audio.h"

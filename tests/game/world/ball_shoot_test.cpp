@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/event_bus.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/camera.h"
 #include "platform/engine.h"

@@ -10,11 +10,11 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "items/furniture/door_object.h"
-#include "object_scene.h"
+#include "game/support/object_scene.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 #include "pools/pool_manager.h"
-#include "touch_player.h"
+#include "game/support/touch_player.h"
 
 using namespace sneakout;
 using game_testing::FlatDistance;

@@ -7,7 +7,7 @@
 #include "player/fixed_touch_field.h"
 #include "player/hold_button.h"
 #include "player/joystick_path_follower.h"
-#include "player_fixture.h"
+#include "game/support/player_fixture.h"
 
 using namespace player_testing;
 using sneakout::Joystick;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
-#include "player_fixture.h"
+#include "game/support/player_fixture.h"
 
 using namespace player_testing;
 using sneakout::PlayerHandle;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "host/headless/scripted_input.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/camera.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/event_bus.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -16,7 +16,7 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/listen_message.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "host/headless/scripted_input.h"
 #include "items/core/static_item_core.h"
 #include "platform/audio.h"

@@ -14,7 +14,7 @@
 #include "items/furniture/stair_object.h"
 #include "items/furniture/washing_machine_object.h"
 #include "items/furniture/window_object.h"
-#include "object_scene.h"
+#include "game/support/object_scene.h"
 #include "world/game_save_restore.h"
 #include "platform/log.h"
 #include "platform/render.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"

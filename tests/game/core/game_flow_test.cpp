@@ -7,7 +7,7 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/settings_override.h"
 #include "platform/log.h"
 

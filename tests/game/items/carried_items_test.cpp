@@ -9,7 +9,7 @@
 #include "items/carried/dog_food_object.h"
 #include "items/carried/implement_object.h"
 #include "items/core/item_core.h"
-#include "object_scene.h"
+#include "game/support/object_scene.h"
 #include "world/game_save_restore.h"
 #include "persistence/settings_override.h"
 #include "platform/log.h"

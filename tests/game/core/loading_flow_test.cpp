@@ -10,7 +10,7 @@
 #include "core/game_manager.h"
 #include "core/loading_canvas.h"
 #include "core/manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/record_json.h"
 #include "platform/log.h"

@@ -8,7 +8,7 @@
 #include "core/event_bus.h"
 #include "items/core/item_core.h"
 #include "items/furniture/cabinet_object.h"
-#include "touch_player.h"
+#include "game/support/touch_player.h"
 #include "world/enviroment_system.h"
 
 using namespace sneakout;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "host/headless/scripted_input.h"
 #include "platform/camera.h"
 #include "platform/engine.h"

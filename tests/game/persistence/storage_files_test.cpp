@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/static_variable.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/hash_lib.h"
 #include "persistence/record_json.h"
 #include "persistence/runtime_storage_data.h"

@@ -6,7 +6,7 @@
 #include "core/static_variable.h"
 #include "platform/camera.h"
 #include "player/raycast_system.h"
-#include "player_fixture.h"
+#include "game/support/player_fixture.h"
 #include "pools/pool_name.h"
 
 using namespace player_testing;

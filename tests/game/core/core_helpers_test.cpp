@@ -13,7 +13,7 @@
 #include "core/screen_shot_manager.h"
 #include "core/static_timer_helper.h"
 #include "core/static_variable.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "platform/log.h"
 #include "platform/random.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/event_bus.h"
 #include "core/listen_message.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "platform/render.h"
 
 using namespace sneakout;

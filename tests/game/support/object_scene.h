@@ -14,7 +14,7 @@
 #include "audio/sound_manager.h"
 #include "core/event_bus.h"
 #include "core/listen_message.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/firebase_runtime_data.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/player_serializable.h"

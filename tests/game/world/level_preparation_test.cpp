@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/listen_message.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "items/core/none_object.h"
 #include "items/furniture/door_object.h"
 #include "platform/engine.h"

@@ -11,7 +11,7 @@
 #include "audio/audio_3d.h"
 #include "audio/music_manager.h"
 #include "audio/sound_manager.h"
-#include "game_fixture.h"
+#include "game/support/game_fixture.h"
 #include "persistence/runtime_storage_data.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
