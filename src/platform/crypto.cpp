@@ -15,9 +15,9 @@ namespace platform::crypto {
 
 namespace {
 
-// Left to itself, OpenSSL tears itself down in an exit hook of its own, and a process that ends from
-// under the game (the display went away and Xlib called exit) could not encipher its last save from
-// the window host's exit hook any more. Its memory goes back with the process anyway.
+// Left to itself, OpenSSL tears itself down in an exit hook of its own, and nothing could encipher a
+// save any more once the process has begun to end (another library's exit hook, a static's
+// destructor). Its memory goes back with the process anyway.
 void SetUpOpenSsl() {
   static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
   (void)ready;

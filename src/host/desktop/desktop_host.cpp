@@ -16,6 +16,7 @@
 
 #include "host/desktop/controls.h"
 #include "host/desktop/developer_overlay.h"
+#include "host/desktop/display_lost.h"
 #include "host/desktop/gl_util.h"
 #include "host/desktop/gpu_textures.h"
 #include "host/desktop/imgui_layer.h"
@@ -168,18 +169,20 @@ struct FrameStats {
 
 class DesktopHost;
 DesktopHost* g_live_host = nullptr;
-void SaveOnExit();
 
 class DesktopHost {
  public:
   explicit DesktopHost(const DesktopOptions& o) : o_(o) {}
   ~DesktopHost() {
-    if (g_live_host == this) g_live_host = nullptr;
+    if (g_live_host != this) return;
+    desktop::StopWatchingForLostDisplay();
+    g_live_host = nullptr;
   }
 
-  // The process is ending while the game still runs: a library gave up and called exit() (Xlib does
-  // when the X connection breaks, after the window is already gone). The game gets its quit notice,
-  // which writes the saves, since the frame loop will not come back to do it.
+  // The display went away under the game: Xlib ends the process as soon as this returns, and the
+  // frame loop will not come back. The game gets its quit notice, which writes the saves. It runs
+  // before exit() starts, while every static the saving needs (the cipher's pass phrase, OpenSSL's
+  // tables) still exists; an exit hook would run after some of them were gone.
   void QuitFromExit() {
     if (!engine_ || engine_->quitRequested()) return;
     platform::log::Warning("[Desktop] the process is ending without the window closing (the display went away?): saving");
@@ -190,8 +193,10 @@ class DesktopHost {
   int Run() {
     if (!window_.Open(o_)) return 1;
     g_live_host = this;
-    static const bool exit_hook = std::atexit(SaveOnExit) == 0;
-    if (!exit_hook) platform::log::Warning("[Desktop] no exit hook: a lost display would lose the game's last changes");
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "x11") desktop::WatchForLostDisplay([] {
+        if (g_live_host) g_live_host->QuitFromExit();
+      });
     struct sigaction hang_up = {};
     hang_up.sa_handler = OnHangUp;
     sigemptyset(&hang_up.sa_mask);
@@ -528,9 +533,7 @@ class DesktopHost {
   Clock::time_point started_ = Clock::now();
 };
 
-void SaveOnExit() {
-  if (g_live_host) g_live_host->QuitFromExit();
-}
+
 
 bool ParseSize(const char* text, int& w, int& h) {
   return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
