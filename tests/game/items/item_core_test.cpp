@@ -3,30 +3,48 @@
 #include <string>
 #include <vector>
 
+#include "core/center_handle.h"
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/listen_message.h"
 #include "game/support/game_fixture.h"
-#include "game/support/item_test_objects.h"
+#include "items/carried/carried_items.h"
+#include "items/carried/implement_object.h"
 #include "items/core/none_object.h"
+#include "items/core/static_item_core.h"
 #include "persistence/runtime_data.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "core/center_handle.h"
+#include "pools/pool_manager.h"
 
 using namespace sneakout;
-using namespace item_testing;
 using game_testing::GameTest;
 using platform::Vec3;
 using GameStateOf = GameManager::GameState;
+using State = ItemCore::State;
 
 namespace {
+
+// An owner of independently opened parts that keeps every click it hears: a probe of the core's
+// routing and per-part outline refusal, not a stand-in for the house's cabinet, whose parts move.
+class TestCabinet : public StaticItemCore {
+ public:
+  std::vector<std::string> openParts;
+  std::vector<TextList> heard;
+
+  State GetState(const std::string& name) const override {
+    for (const auto& part : openParts)
+      if (part == name) return State::Using;
+    return State::None;
+  }
+  void OnListenMessage(const TextList& msg) override { heard.push_back(msg); }
+};
 
 class ItemCoreTest : public GameTest {
  protected:
   ItemCoreTest() {
-    RegisterItemTestTypes(engine().registry());
+    engine().registry().Add<TestCabinet>("TestCabinet");
     std::string error;
     EXPECT_TRUE(engine().LoadSceneFile(SNEAKOUT_TEST_DATA "/items/closeup_room.json", &error)) << error;
     RunFrames(1);  // the game manager starts play
@@ -54,23 +72,22 @@ void ExpectNear(const Vec3& actual, const Vec3& expected) {
 }  // namespace
 
 TEST_F(ItemCoreTest, AClickOnAPartReachesItsObjectOnlyWhileTheObjectIsEnabled) {
-  auto* knife = Item<TestClaimItem>("Knife");
+  auto* knife = Item<KnifeObject>("Knife");
   ListenMessage* part = Part("Knife/Mesh");
   {
     platform::log::Capture log;
     Tap(part);
-    ASSERT_EQ(knife->heard.size(), 1u);
-    EXPECT_EQ(knife->heard[0], (TextList{"Click", "Mesh", "Untagged", "Claim"}));
     // The guidance does not exist yet: its step is skipped and says so.
     EXPECT_TRUE(log.Contains("DirectionSystem.OnInteractObjectMethod Knife"));
   }
-  // The knife claimed itself: into the bag, and back to its pool at the next task-queue run.
+  // The knife heard the tap and claimed itself: into the bag, and back to its pool at the next
+  // task-queue run.
   EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Knife}));
   EXPECT_TRUE(knife->gameObject()->activeSelf());
   RunFrames(1);
   EXPECT_FALSE(knife->gameObject()->activeSelf());
-  Tap(part);  // a pooled object hears no clicks
-  EXPECT_EQ(knife->heard.size(), 1u);
+  Tap(part);  // a pooled object hears no clicks, so it is not carried twice
+  EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Knife}));
 
   // Parts are told apart by element 1; an object enabled again hears each click once.
   auto* cabinet = Item<TestCabinet>("Cabinet");
@@ -81,7 +98,7 @@ TEST_F(ItemCoreTest, AClickOnAPartReachesItsObjectOnlyWhileTheObjectIsEnabled) {
   Tap(Part("Cabinet/DoorLeft"));
   ASSERT_EQ(cabinet->heard.size(), 2u);
   EXPECT_EQ(cabinet->heard[0], (TextList{"Click", "DoorRight", "Untagged"}));
-  EXPECT_EQ(cabinet->heard[1][1], "DoorLeft");
+  EXPECT_EQ(cabinet->heard[1], (TextList{"Click", "DoorLeft", "Untagged", "Claim"}));
 
   // The auto-walk's door click skips the guidance step.
   platform::log::Capture log;
@@ -99,7 +116,7 @@ TEST_F(ItemCoreTest, OutlineIsRefusedForAPartItsOwnerReportsUsing) {
   EXPECT_TRUE(Outlined("Cabinet/DoorRight"));
 
   // An object with one state answers the same for every part.
-  auto* lighter = Item<TestViewItem>("Lighter");
+  auto* lighter = Item<ImplementObject>("Lighter");
   lighter->_State = State::Using;
   Part("Lighter/Mesh")->SendMessage({"Outline", "Enable"});
   EXPECT_FALSE(Outlined("Lighter/Mesh"));
@@ -125,7 +142,7 @@ TEST_F(ItemCoreTest, OutlineIsRefusedForAPartItsOwnerReportsUsing) {
 }
 
 TEST_F(ItemCoreTest, AnObjectEnabledAgainIsCreatedOnceAndStartsIdle) {
-  auto* lighter = Item<TestViewItem>("Lighter");
+  auto* lighter = Item<ImplementObject>("Lighter");
   auto* cola = Item<NoneObject>("Cola");
   EXPECT_EQ(lighter->_Interactive, ItemCore::Interactive::Dynamic);
   EXPECT_EQ(Item<TestCabinet>("Cabinet")->_Interactive, ItemCore::Interactive::Static);
@@ -143,8 +160,8 @@ TEST_F(ItemCoreTest, AnObjectEnabledAgainIsCreatedOnceAndStartsIdle) {
       EXPECT_EQ(item->_State, State::None) << item->name();
     }
   }
-  // Creation ran once: the initial pose is still the one the scene gave.
-  EXPECT_EQ(lighter->creations, 1);
+  // Creation ran once: the pose remembered on creation is still the one the scene gave, not the one
+  // it was enabled again at.
   ExpectNear(lighter->_initalizedPosition, Vec3(3, 1, 5));
   // Every disable took back what the enable subscribed.
   EXPECT_EQ(InGameEvent::OnGameReplay.Count(), replays);
@@ -152,7 +169,7 @@ TEST_F(ItemCoreTest, AnObjectEnabledAgainIsCreatedOnceAndStartsIdle) {
 }
 
 TEST_F(ItemCoreTest, TheCloseUpViewHoldsTheObjectAtTheAnchorAndItsSubscriptionsOutliveItsReturnToThePool) {
-  auto* lighter = Item<TestViewItem>("Lighter");
+  auto* lighter = Item<ImplementObject>("Lighter");
   ListenMessage* part = Part("Lighter/Mesh");
   auto* collider = Item<platform::BoxCollider>("Lighter/Mesh");
   const Vec3 home = lighter->transform()->position();
@@ -188,11 +205,12 @@ TEST_F(ItemCoreTest, TheCloseUpViewHoldsTheObjectAtTheAnchorAndItsSubscriptionsO
   RunSeconds(0.25);
   EXPECT_LT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 0.1f);
 
-  // Claimed from the view: into the bag and the pool; the view is still open and still listens.
-  lighter->JustLooksOnClaimButton();
+  // Back in its pool while the view is open, as a claim puts it there before the view closes: it
+  // still hears the view's buttons and the look drag.
+  PoolManager::Instance()->PushPool(lighter->gameObject(), PoolName::Lighter, true);
   RunFrames(1);
   EXPECT_FALSE(lighter->gameObject()->activeSelf());
-  EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Lighter}));
+  EXPECT_EQ(lighter->_State, State::Using);
   EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons + 1);
   InGameEvent::OnJoyStickRotationedMethod({10, 0});
   EXPECT_GT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 4.9f);

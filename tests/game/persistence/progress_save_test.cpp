@@ -7,19 +7,20 @@
 #include "core/listen_message.h"
 #include "core/manager.h"
 #include "game/support/game_fixture.h"
-#include "game/support/item_test_objects.h"
+#include "items/core/furniture_moves.h"
 #include "items/core/none_object.h"
+#include "items/furniture/door_object.h"
 #include "persistence/game_runtime_data.h"
-#include "world/game_save_restore.h"
 #include "persistence/record_json.h"
 #include "persistence/runtime_data.h"
 #include "persistence/runtime_storage_data.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "world/game_save_restore.h"
 
 using namespace sneakout;
-using namespace item_testing;
 using game_testing::GameTest;
+using State = ItemCore::State;
 
 namespace {
 
@@ -48,8 +49,6 @@ class BagWatcher : public platform::Component {
 
 class ProgressSave : public GameTest {
  protected:
-  ProgressSave() { RegisterItemTestTypes(engine().registry()); }
-
   // The process-wide objects of the loading scene: the manager reads the storage files, the progress
   // save parses its text on its first frame. `game_data` replaces the text read in between (an
   // edited or damaged file).
@@ -64,7 +63,6 @@ class ProgressSave : public GameTest {
     RuntimeStorageData::Player.reset();
     RuntimeStorageData::Sound.reset();
     NewEngine();
-    RegisterItemTestTypes(engine().registry());
     Boot();
     RunFrames(1);
   }
@@ -301,7 +299,7 @@ TEST_F(ProgressSave, ASavedRunComesBackAfterTheSceneIsLoadedAgainAndAfterALaterL
   Boot();
   LoadHouse();
   GameSaveRestore::CreateFromGameSave();  // a new run: the empty save changes nothing
-  auto* door = Item<TestDoor>("cua1");
+  auto* door = Item<DoorObject>("cua1");
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->_require, PoolName::KeyGold);
 
@@ -316,7 +314,7 @@ TEST_F(ProgressSave, ASavedRunComesBackAfterTheSceneIsLoadedAgainAndAfterALaterL
   // The scene again, as after a defeat: everything is back in place until the save is applied.
   LoadHouse();
   auto* watcher = engine().CreateObject("Watcher")->AddComponent<BagWatcher>();
-  door = Item<TestDoor>("cua1");
+  door = Item<DoorObject>("cua1");
   EXPECT_TRUE(engine().Find("Key Bedroom")->activeSelf());
   EXPECT_TRUE(RuntimeData::Instance()->Implements.empty());
   GameSaveRestore::CreateFromGameSave();
@@ -337,13 +335,13 @@ TEST_F(ProgressSave, ASavedRunComesBackAfterTheSceneIsLoadedAgainAndAfterALaterL
   // A later launch: from the files, through the home screen's continue.
   Relaunch();
   LoadHouse();
-  door = Item<TestDoor>("cua1");
+  door = Item<DoorObject>("cua1");
   EXPECT_EQ(door->_State, State::None);
   GameSaveRestore::CreateFromGameSave();
   RunSeconds(0.6);
   EXPECT_EQ(door->_require, PoolName::None);
   EXPECT_EQ(door->_State, State::Using);
-  EXPECT_NEAR(door->Yaw(), -90, 0.01f);
+  EXPECT_NEAR(furniture::SignedYaw(door->_doorRotation.Get()), -90, 0.01f);
   EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Knife}));
   EXPECT_FALSE(engine().Find("Key Bedroom", true)->activeSelf());  // used up: gone, not carried
   EXPECT_FALSE(engine().Find("Knife Kitchen", true)->activeSelf());
@@ -382,7 +380,7 @@ TEST_F(ProgressSave, ADoorIsUnlockedOnlyWhenItsSavedKeyWasUsedUp) {
     RunFrames(1);
     platform::GameObject* object = engine().CreateObject("cua1");
     engine().CreateObject("Rotation", object->transform());
-    auto* door = object->AddComponent<TestDoor>();
+    auto* door = object->AddComponent<DoorObject>();
     door->_require = PoolName::KeyGold;
     save_->RuntimeDoorSave(c.door);
     for (const TextList& item : c.items) save_->RuntimeItemSave(item);
