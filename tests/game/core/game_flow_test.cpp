@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/manager.h"
+#include "core/run_services.h"
 #include "game/support/game_fixture.h"
 #include "persistence/settings_override.h"
-#include "platform/log.h"
 
 using namespace sneakout;
 using game_testing::GameTest;
@@ -25,18 +27,48 @@ class StateRecorder : public platform::Component {
   void OnGameState(State s) { seen.push_back(s); }
 };
 
+// The game's run services, installed over them for as long as it lives, keeping the popups the
+// managers ask for; every call still goes on to the game's.
+class PopupRecorder : public RunServices {
+ public:
+  std::vector<std::string> popups;
+
+  PopupRecorder() : game_(RunServices::Get()) { RunServices::Install(this); }
+  ~PopupRecorder() override { RunServices::Install(&game_); }
+  PopupRecorder(const PopupRecorder&) = delete;
+  PopupRecorder& operator=(const PopupRecorder&) = delete;
+
+  void OpenPopup(std::string_view popup) override {
+    popups.emplace_back(popup);
+    game_.OpenPopup(popup);
+  }
+
+  void LoadAllData() override { game_.LoadAllData(); }
+  void SaveAllData() override { game_.SaveAllData(); }
+  std::optional<PlayerFields> Player() override { return game_.Player(); }
+  bool IsGameEvent() override { return game_.IsGameEvent(); }
+  void SetIsGameEvent(bool value) override { game_.SetIsGameEvent(value); }
+  void SetNumberOfBallShoot(int value) override { game_.SetNumberOfBallShoot(value); }
+  void SetSavedGameMode(const std::string& mode) override { game_.SetSavedGameMode(mode); }
+  void RestoreSavedObjects() override { game_.RestoreSavedObjects(); }
+  void PlayMusic(std::string_view music) override { game_.PlayMusic(music); }
+  void SetFlag(std::string_view key, bool value) override { game_.SetFlag(key, value); }
+  void ReportLoss(const std::string& play_time) override { game_.ReportLoss(play_time); }
+  void ReportWin(const std::string& play_time) override { game_.ReportWin(play_time); }
+  void LogEvent(const std::string& name) override { game_.LogEvent(name); }
+  void CreateGameUICanvas() override { game_.CreateGameUICanvas(); }
+  void CheckingBathRoom() override { game_.CheckingBathRoom(); }
+  void StopMissionAutoWalk() override { game_.StopMissionAutoWalk(); }
+  void LoadMission() override { game_.LoadMission(); }
+
+ private:
+  RunServices& game_;
+};
+
 class GameFlow : public GameTest {
  protected:
   // A scene started on its own (no Manager): play begins at once.
   GameManager* MakeGameManager() { return engine().CreateObject("GameManager")->AddComponent<GameManager>(); }
-  // The last popup the run end asked for, from its log line.
-  static std::string LastPopup(const platform::log::Capture& log) {
-    std::string popup;
-    const std::string marker = "PopupUICanvas.Popup ";
-    for (const auto& [level, line] : log.Lines())
-      if (auto at = line.find(marker); at != std::string::npos) popup = line.substr(at + marker.size());
-    return popup;
-  }
 };
 
 }  // namespace
@@ -72,14 +104,17 @@ TEST_F(GameFlow, EverySixthDeathOffersTheDifficultyAndVictoriesDoNotCount) {
       {"Dead", 1, "Defeat"},                                                    // the seventh
       {"Given up", 1, ""},
   };
+  PopupRecorder recorder;
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
-    platform::log::Capture log;
+    recorder.popups.clear();
     gm->_GameState = State::InGame;
     gm->OnGameComplete(steps[i].result);
     EXPECT_EQ(gm->_GameState, State::Complete);
     EXPECT_EQ(manager->NumberOfDead, steps[i].dead_after);
-    EXPECT_EQ(LastPopup(log), steps[i].popup);
+    const std::vector<std::string> asked =
+        *steps[i].popup ? std::vector<std::string>{steps[i].popup} : std::vector<std::string>{};
+    EXPECT_EQ(recorder.popups, asked);
   }
 }
 
