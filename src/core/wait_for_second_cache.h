@@ -20,7 +20,7 @@ class WaitForSecondCache {
   static constexpr float WAIT_TIME_FOUR = 4.0f;
   static constexpr float WAIT_TIME_FIVE = 5.0f;
   static constexpr float WAIT_TIME_EIGHT = 8.0f;
-  static platform::detail::WaitAwaiter GetWFSCache(float key) { return platform::WaitSeconds(key); }
+  static auto GetWFSCache(float key) { return platform::WaitSeconds(key); }
 };
 
 }  // namespace sneakout

@@ -140,7 +140,13 @@ class Engine {
   template <class T>
   T* FindSystem() const;
 
-  // Used by GameObject and the scene loader; not for game code.
+ private:
+  // The scene graph's and the scene loader's side of the engine: objects tell it what changed, the
+  // loader builds a scene out of sight and commits or drops it whole.
+  friend class GameObject;
+  friend class Transform;
+  friend class Component;
+  friend class SceneBuilder;
   void OnComponentAdded(Component* c);
   void OnComponentEnabledChanged(Component* c) { RefreshLive(c); }
   void PropagateActive(GameObject* object);
@@ -151,7 +157,6 @@ class Engine {
   void RegisterRoot(GameObject* object);
   void UnregisterRoot(GameObject* object);
 
- private:
   void RunPendingStarts();
   std::vector<Handle<Component>> LiveComponents() const;
   GameObject* InstantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position, const Quat* rotation);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -281,6 +282,11 @@ constexpr unsigned CallbacksOf() {
 }
 std::string DemangledName(const char* mangled);
 }  // namespace detail
+
+// A type's own name as its code spells it, without its namespaces ("GameManager"): for log lines.
+inline std::string TypeName(const std::type_info& type) {
+  return detail::DemangledName(type.name());
+}
 
 template <class T>
 T* GameObject::AddComponent() {
