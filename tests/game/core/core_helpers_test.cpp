@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,8 +206,23 @@ TEST_F(Helpers, ChildWalksSeeTheChildrenAsTheyWereWhenTheWalkBegan) {
   int visits = 0;
   LinqExtensions::ForEach(objects, [&](platform::GameObject*) { ++visits; });
   EXPECT_EQ(visits, 2);
+  // A missing action does nothing: the list is not even walked. The same list is walked once by an
+  // action that is there, so the watch is known to see walks.
+  struct WatchedList {
+    std::vector<platform::GameObject*> items;
+    int walks = 0;
+    auto begin() {
+      ++walks;
+      return items.begin();
+    }
+    auto end() { return items.end(); }
+  } watched{objects};
   std::function<void(platform::GameObject*)> missing;
-  LinqExtensions::ForEach(objects, missing);  // does nothing
+  LinqExtensions::ForEach(watched, missing);
+  LinqExtensions::SimpleForEach(watched, missing);
+  EXPECT_EQ(watched.walks, 0);
+  LinqExtensions::ForEach(watched, [](platform::GameObject*) {});
+  EXPECT_EQ(watched.walks, 1);
   // A list hands over every element, missing ones too; an array skips them.
   visits = 0;
   LinqExtensions::SimpleForEach(objects, [&](platform::GameObject*) { ++visits; });

@@ -93,8 +93,16 @@ TEST_F(EventBus, AReceiverDestroyedWithoutRemovingItselfIsSkipped) {
   RunFrames(1);  // a's memory is released here
   InGameEvent::OnChangeModeMethod("x");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"b.other:x"}));
-  // Raising an event nobody listens to does nothing.
+
+  // An event nobody listens to reaches nobody, not even another event's listeners, and gains none.
+  const size_t mission_listeners = InGameEvent::OnGameMission.Count();
   InGameEvent::OnGameMissionMethod(PoolName{}, {"claim"});
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.other:x"}));
+  EXPECT_EQ(InGameEvent::OnGameMission.Count(), mission_listeners);
+  // Nor does one whose last live listener has left, with only the destroyed one's pair still listed.
+  InGameEvent::OnChangeMode.Remove(b, &Listener::OnOther);
+  InGameEvent::OnChangeModeMethod("y");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.other:x"}));
 }
 
 TEST_F(EventBus, ListenMessagePassesClicksAndSwitchesOutlinesUnlessTheOwnerUsesThePart) {

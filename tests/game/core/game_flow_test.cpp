@@ -197,6 +197,11 @@ TEST_F(GameFlow, GoldIsSpentOnlyWhenItCovers) {
     EXPECT_EQ(confirmed_with, c.confirmed ? c.gold_after : -1);
     EXPECT_EQ(RuntimeStorageData::Player->Gold, c.gold_after);
   }
-  manager->CaculateRCoin(-1, nullptr, nullptr);  // missing callbacks are skipped
+  // Missing callbacks are skipped; the gold is spent or kept all the same.
+  manager->CaculateRCoin(-1, nullptr, nullptr);
+  EXPECT_EQ(RuntimeStorageData::Player->Gold, INT_MAX - 1);
+  manager->CaculateRCoin(INT_MIN, nullptr, nullptr);
+  EXPECT_EQ(RuntimeStorageData::Player->Gold, INT_MAX - 1);
   EXPECT_TRUE(manager->IsEnoughRCoin(INT_MAX - 1));
+  EXPECT_FALSE(manager->IsEnoughRCoin(INT_MAX));
 }
