@@ -27,7 +27,7 @@ std::string Seconds(double s) {
 }  // namespace
 
 void Manager::Awake() {
-  platform::Engine& engine = platform::Current();
+  platform::GameEngine& engine = platform::Current();
   engine.display().vSyncCount = 1;
   engine.display().targetFrameRate = 60;
   CheckGraphics();

@@ -17,7 +17,7 @@ std::string ScreenShotManager::ScreenshotName(int64_t local_seconds) {
 
 platform::Routine ScreenShotManager::TakeScreenShotCo() {
   // Asked for now, the picture is the one the host draws at the end of this frame.
-  platform::Engine& engine = platform::Current();
+  platform::GameEngine& engine = platform::Current();
   const auto folder = engine.dataFolder().parent_path();
   engine.RequestFrameCapture(folder / ScreenshotName(StaticTimerHelper::CurrentTimeInSecond()));
   co_return;

@@ -106,16 +106,16 @@ void AudioSource::OnDisable() {
 // --- AudioListener -----------------------------------------------------------------------------------
 
 float AudioListener::volume() {
-  return HasCurrent() ? Current().System<AudioSystem>().volume() : 1.0f;
+  return HasCurrent() ? CurrentEngine().System<AudioSystem>().volume() : 1.0f;
 }
 void AudioListener::SetVolume(float volume) {
-  if (HasCurrent()) Current().System<AudioSystem>().SetVolume(volume);
+  if (HasCurrent()) CurrentEngine().System<AudioSystem>().SetVolume(volume);
 }
 bool AudioListener::pause() {
-  return HasCurrent() && Current().System<AudioSystem>().paused();
+  return HasCurrent() && CurrentEngine().System<AudioSystem>().paused();
 }
 void AudioListener::SetPause(bool paused) {
-  if (HasCurrent()) Current().System<AudioSystem>().SetPause(paused);
+  if (HasCurrent()) CurrentEngine().System<AudioSystem>().SetPause(paused);
 }
 
 void AudioListener::OnEnable() {
@@ -316,7 +316,7 @@ std::string FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::sha
   }
   if (!j.is_string()) return "expected a sound path under assets, got " + JsonKind(j);
   const std::string path = j.get<std::string>();
-  v = HasCurrent() ? Current().System<AudioSystem>().LoadClip(path) : AudioClip::Load(path);
+  v = HasCurrent() ? CurrentEngine().System<AudioSystem>().LoadClip(path) : AudioClip::Load(path);
   return {};
 }
 

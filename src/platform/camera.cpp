@@ -30,13 +30,13 @@ Clip SaneClip(const Camera& c) {
 
 }  // namespace
 
-Screen& ScreenOf(Engine& engine) {
+Screen& ScreenOf(GameEngine& engine) {
   return engine.System<ScreenSystem>().screen;
 }
 
 Camera* Camera::main() {
   if (!HasCurrent()) return nullptr;
-  const auto* system = Current().FindSystem<ScreenSystem>();
+  const auto* system = CurrentEngine().FindSystem<ScreenSystem>();
   if (!system) return nullptr;
   for (Camera* c : system->cameras())
     if (c->gameObject()->CompareTag("MainCamera")) return c;
@@ -45,7 +45,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::AllCameras() {
   if (!HasCurrent()) return {};
-  const auto* system = Current().FindSystem<ScreenSystem>();
+  const auto* system = CurrentEngine().FindSystem<ScreenSystem>();
   if (!system) return {};
   std::vector<Camera*> out = system->cameras();
   std::stable_sort(out.begin(), out.end(),

@@ -124,7 +124,7 @@ class Camera : public Component {
 };
 
 // The engine's screen (creates the system on first use).
-Screen& ScreenOf(Engine& engine);
+Screen& ScreenOf(GameEngine& engine);
 
 void RegisterCameraTypes(Registry& r);
 

@@ -13,7 +13,8 @@ namespace platform {
 
 static Engine* g_current = nullptr;
 
-Engine& Current() { return *g_current; }
+GameEngine& Current() { return *g_current; }
+Engine& CurrentEngine() { return *g_current; }
 bool HasCurrent() { return g_current != nullptr; }
 
 enum { kUpdateList = 0, kFixedList = 1, kLateList = 2 };
@@ -539,6 +540,24 @@ GameObject* Engine::Instantiate(GameObject* original, const Vec3& position, cons
   if (!original || original->IsDestroyed()) return nullptr;
   const Prefab copy = PrefabFromObject(*original);
   return Instantiate(copy, position, rotation, parent);
+}
+
+// --- Systems and components by name --------------------------------------------------------------
+
+EngineSystem* Engine::FindSystemOf(std::type_index type) const {
+  for (const auto& [t, system] : systems_)
+    if (t == type) return system.get();
+  return nullptr;
+}
+
+EngineSystem& Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  systems_.emplace_back(type, std::move(system));
+  return *systems_.back().second;
+}
+
+Component* Engine::AddComponentNamed(GameObject& object, std::string_view type) {
+  const ComponentTypeInfo* info = registry_ ? registry_->Find(type) : nullptr;
+  return info ? object.AddComponentOwned(info->create(), info->callbacks) : nullptr;
 }
 
 }  // namespace platform

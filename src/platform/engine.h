@@ -2,8 +2,13 @@
 // The engine the game runs on: owner of every scene object, the clock, the random source, the task
 // queue, routines, tweens and the per-frame systems (physics, input, UI, audio) that hosts plug in.
 //
-// One Engine is current per process (`platform::Current()`); hosts create it, tests create one per
-// test. The order of one frame is written once, in Engine::Frame (engine.cpp).
+// One Engine is current per process; hosts create it, tests create one per test. The order of one
+// frame is written once, in Engine::Frame (engine.cpp).
+//
+// Two faces. The game sees `GameEngine` (`platform::Current()`): objects and lookup, copies and
+// destruction, time, random, tasks, settings and storage, scene loads, display settings and frame
+// captures. Hosts, tests and tools hold the `Engine` itself, which adds running frames, the
+// application notices, the wall clock, the registry, the scene catalog and the loader.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +45,88 @@ class EngineSystem {
   virtual void SceneUnloading() {}               // before the current scene's objects are destroyed
 };
 
+class Engine;
+
+// Graphics and display settings the game asks for; the desktop host applies them.
+struct DisplaySettings {
+  int vSyncCount = 1;
+  int targetFrameRate = -1;
+  int antiAliasing = 0;
+  std::string graphicsInterface;  // filled by the host: "OpenGL 3.3 (Mesa ...)"; empty headless
+  std::string graphicsVendor;
+  std::string graphicsDevice;
+};
+
+// What game code may ask of the engine (see the top of this file).
+class GameEngine {
+ public:
+  virtual ~GameEngine() = default;
+
+  // Objects. Destruction: disable and destroy calls run now and handles turn null now; memory goes
+  // at frame end.
+  virtual GameObject* CreateObject(std::string name, Transform* parent = nullptr) = 0;
+  virtual void Destroy(GameObject* object) = 0;
+  virtual void Destroy(Component* component) = 0;
+  virtual void DontDestroyOnLoad(GameObject* object) = 0;
+  // Adds the component type registered under `type`; null, with nothing added, for an unknown name.
+  virtual Component* AddComponentNamed(GameObject& object, std::string_view type) = 0;
+  // Copies: from a template, or from a live object (its registered fields are copied, and references
+  // inside the copied hierarchy point at the copy). The copy's name gets the suffix "(Clone)".
+  // Returns null, with a logged error, when the template cannot be built.
+  virtual GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) = 0;
+  virtual GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                  Transform* parent = nullptr) = 0;
+  virtual GameObject* Instantiate(GameObject* original, Transform* parent = nullptr) = 0;
+  virtual GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
+                                  Transform* parent = nullptr) = 0;
+  virtual std::shared_ptr<const Prefab> LoadTemplate(std::string_view resource_path,
+                                                     std::string* error = nullptr) = 0;
+
+  // Lookups over the live scene, roots in creation order, children in child order.
+  virtual const std::vector<GameObject*>& Roots() const = 0;
+  virtual GameObject* Find(std::string_view name, bool include_inactive = false) const = 0;
+  // "House/Kitchen/Door": a root's name, then children's names; inactive objects included.
+  virtual GameObject* FindByPath(std::string_view path) const = 0;
+  template <class T>
+  T* FindObjectOfType(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const;
+  virtual size_t LiveObjectCount() const = 0;
+
+  // Scenes: a load asked for during a frame happens at that frame's end, keeping the objects that
+  // survive loads.
+  virtual void LoadScene(int index) = 0;
+  virtual int activeSceneIndex() const = 0;
+
+  // Time, random, the main-thread task queue.
+  virtual TimeState& time() = 0;
+  virtual const TimeState& time() const = 0;
+  virtual WallTime WallClockNow() const = 0;
+  virtual Random& random() = 0;
+  virtual TaskQueue& tasks() = 0;
+
+  // Storage. Without a data folder (most tests) the settings store lives in memory only.
+  virtual const std::filesystem::path& dataFolder() const = 0;
+  virtual SettingsStore& settings() = 0;
+  virtual std::string deviceId() = 0;
+
+  virtual DisplaySettings& display() = 0;
+  // A picture of the frame asked for during it (or, between frames, of the next one): the host that
+  // draws saves it as a PNG once the frame is done. Headless runs draw nothing and drop it.
+  virtual void RequestFrameCapture(std::filesystem::path file) = 0;
+
+  // The engine's per-frame systems (input, physics, UI, audio), made on first use.
+  template <class T>
+  T& System();
+  template <class T>
+  T* FindSystem() const;
+
+ protected:
+  virtual EngineSystem* FindSystemOf(std::type_index type) const = 0;
+  virtual EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) = 0;
+  virtual Engine& Whole() = 0;
+};
+
 // Where scene files and the other assets live, and which file each scene index loads.
 struct SceneCatalog {
   std::filesystem::path asset_dir;
@@ -47,7 +134,7 @@ struct SceneCatalog {
   static SceneCatalog FromAssetDir(const std::filesystem::path& asset_dir);  // reads scenes/index.json
 };
 
-class Engine {
+class Engine final : public GameEngine {
  public:
   explicit Engine(uint64_t seed = 1);
   ~Engine();
@@ -57,45 +144,35 @@ class Engine {
   // Runs one frame of `unscaled_dt` seconds. Hosts fill input before and draw after.
   void Frame(float unscaled_dt);
 
-  // Objects.
-  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
-  // Destruction: disable and destroy calls run now and handles turn null now; memory goes at frame end.
-  void Destroy(GameObject* object);
-  void Destroy(Component* component);
-  void DontDestroyOnLoad(GameObject* object);
-  // Copies: from a template, or from a live object (its registered fields are copied, and references
-  // inside the copied hierarchy point at the copy). The copy's name gets " (Clone)"-style suffix
-  // "(Clone)". Returns null, with a logged error, when the template cannot be built.
-  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  // The game's face (GameEngine) says what these do.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr) override;
+  void Destroy(GameObject* object) override;
+  void Destroy(Component* component) override;
+  void DontDestroyOnLoad(GameObject* object) override;
+  Component* AddComponentNamed(GameObject& object, std::string_view type) override;
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr) override;
   GameObject* Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                          Transform* parent = nullptr);
-  GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+                          Transform* parent = nullptr) override;
+  GameObject* Instantiate(GameObject* original, Transform* parent = nullptr) override;
   GameObject* Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
-                          Transform* parent = nullptr);
-
-  // Lookups over the live scene, roots in creation order, children in child order.
-  const std::vector<GameObject*>& Roots() const { return roots_; }
-  GameObject* Find(std::string_view name, bool include_inactive = false) const;
-  // "House/Kitchen/Door": a root's name, then children's names; inactive objects included.
-  GameObject* FindByPath(std::string_view path) const;
-  template <class T>
-  T* FindObjectOfType(bool include_inactive = false) const;
-  template <class T>
-  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const;
-  size_t LiveObjectCount() const { return live_objects_; }
+                          Transform* parent = nullptr) override;
+  const std::vector<GameObject*>& Roots() const override { return roots_; }
+  GameObject* Find(std::string_view name, bool include_inactive = false) const override;
+  GameObject* FindByPath(std::string_view path) const override;
+  size_t LiveObjectCount() const override { return live_objects_; }
 
   // Scenes. A load asked for during a frame happens at that frame's end; LoadSceneNow replaces the
   // scene at once (tests, start-up). Both keep the objects that survive loads. Returns false, with the
   // error logged and the current scene untouched, when the file is refused.
   void SetSceneCatalog(SceneCatalog catalog) { catalog_ = std::move(catalog); }
   const SceneCatalog& sceneCatalog() const { return catalog_; }
-  void LoadScene(int index) { pending_scene_ = index; }
+  void LoadScene(int index) override { pending_scene_ = index; }
   bool LoadSceneNow(int index, std::string* error = nullptr);
   // Loads a scene from a file outside the catalog (tools, tests).
   bool LoadSceneFile(const std::filesystem::path& file, std::string* error = nullptr, int index = -1);
-  int activeSceneIndex() const { return active_scene_; }
+  int activeSceneIndex() const override { return active_scene_; }
   void AddSceneLoadedListener(std::function<void(int)> listener);
-  std::shared_ptr<const Prefab> LoadTemplate(std::string_view resource_path, std::string* error = nullptr);
+  std::shared_ptr<const Prefab> LoadTemplate(std::string_view resource_path, std::string* error = nullptr) override;
 
   // Application notices from the host.
   void SendApplicationPause(bool paused);
@@ -105,42 +182,31 @@ class Engine {
 
   // Storage. Without a data folder (most tests) the settings store lives in memory only.
   void SetDataFolder(std::filesystem::path folder);
-  const std::filesystem::path& dataFolder() const { return data_folder_; }
-  SettingsStore& settings();
-  std::string deviceId();
-  // Graphics and display settings the game asks for; the desktop host applies them.
-  struct DisplaySettings {
-    int vSyncCount = 1;
-    int targetFrameRate = -1;
-    int antiAliasing = 0;
-    std::string graphicsInterface;  // filled by the host: "OpenGL 3.3 (Mesa ...)"; empty headless
-    std::string graphicsVendor;
-    std::string graphicsDevice;
-  };
-  DisplaySettings& display() { return display_; }
-  // A picture of the frame asked for during it (or, between frames, of the next one): the host that
-  // draws takes the files once the frame is done and saves each as a PNG of the frame it draws. What
-  // no host has taken by the next frame is dropped with a log line (headless runs draw nothing).
-  void RequestFrameCapture(std::filesystem::path file) { frame_captures_.push_back(std::move(file)); }
+  const std::filesystem::path& dataFolder() const override { return data_folder_; }
+  SettingsStore& settings() override;
+  std::string deviceId() override;
+  using DisplaySettings = ::platform::DisplaySettings;
+  DisplaySettings& display() override { return display_; }
+  // What no host has taken by the next frame is dropped with a log line.
+  void RequestFrameCapture(std::filesystem::path file) override { frame_captures_.push_back(std::move(file)); }
   std::vector<std::filesystem::path> TakeFrameCaptures() { return std::exchange(drawable_captures_, {}); }
 
-  TimeState& time() { return time_; }
-  const TimeState& time() const { return time_; }
+  TimeState& time() override { return time_; }
+  const TimeState& time() const override { return time_; }
   void SetWallClock(std::function<WallTime()> clock) { wall_clock_ = std::move(clock); }
-  WallTime WallClockNow() const;
-  Random& random() { return random_; }
-  TaskQueue& tasks() { return tasks_; }
+  WallTime WallClockNow() const override;
+  Random& random() override { return random_; }
+  TaskQueue& tasks() override { return tasks_; }
   RoutineScheduler& routines() { return *routines_; }
   TweenManager& tweens() { return *tweens_; }
   Registry& registry() { return *registry_; }
   void SetRegistry(std::shared_ptr<Registry> registry);
 
-  template <class T>
-  T& System();
-  template <class T>
-  T* FindSystem() const;
-
  private:
+  EngineSystem* FindSystemOf(std::type_index type) const override;
+  EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) override;
+  Engine& Whole() override { return *this; }
+
   // The scene graph's and the scene loader's side of the engine: objects tell it what changed, the
   // loader builds a scene out of sight and commits or drops it whole.
   friend class GameObject;
@@ -169,8 +235,6 @@ class Engine {
   void DestroyNow(GameObject* object, bool notify);
   void ReleaseDestroyed();
   void UnloadScene();
-  template <class T>
-  void CollectOfType(std::vector<T*>& out, bool include_inactive, bool first_only) const;
 
   TimeState time_;
   std::function<WallTime()> wall_clock_;
@@ -207,50 +271,44 @@ class Engine {
 };
 
 // The engine of this process; set by whoever constructs an Engine (the last one constructed wins, and
-// destroying it clears the pointer).
-Engine& Current();
+// destroying it clears the pointer). The game's face, and the whole of it for the platform's own
+// systems.
+GameEngine& Current();
+Engine& CurrentEngine();
 bool HasCurrent();
 
 template <class T>
-void Engine::CollectOfType(std::vector<T*>& out, bool include_inactive, bool first_only) const {
+std::vector<T*> GameEngine::FindObjectsOfType(bool include_inactive) const {
   // Enabled components on active objects count even before their Awake, so a singleton found during
   // a scene's start-up is the one the scene holds.
-  for (GameObject* root : roots_) {
+  std::vector<T*> out;
+  for (GameObject* root : Roots()) {
     if (root->IsDestroyed()) continue;
-    for (T* c : root->GetComponentsInChildren<T>(include_inactive)) {
-      if (!include_inactive && !c->enabled()) continue;
-      out.push_back(c);
-      if (first_only) return;
-    }
+    for (T* c : root->GetComponentsInChildren<T>(include_inactive))
+      if (include_inactive || c->enabled()) out.push_back(c);
   }
-}
-
-template <class T>
-T* Engine::FindObjectOfType(bool include_inactive) const {
-  std::vector<T*> out;
-  CollectOfType(out, include_inactive, true);
-  return out.empty() ? nullptr : out.front();
-}
-
-template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool include_inactive) const {
-  std::vector<T*> out;
-  CollectOfType(out, include_inactive, false);
   return out;
 }
 
 template <class T>
-T& Engine::System() {
-  if (T* s = FindSystem<T>()) return *s;
-  systems_.emplace_back(std::type_index(typeid(T)), std::make_unique<T>(*this));
-  return static_cast<T&>(*systems_.back().second);
+T* GameEngine::FindObjectOfType(bool include_inactive) const {
+  for (GameObject* root : Roots()) {
+    if (root->IsDestroyed()) continue;
+    for (T* c : root->GetComponentsInChildren<T>(include_inactive))
+      if (include_inactive || c->enabled()) return c;
+  }
+  return nullptr;
 }
 
 template <class T>
-T* Engine::FindSystem() const {
-  for (const auto& [type, system] : systems_)
-    if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
-  return nullptr;
+T& GameEngine::System() {
+  if (T* s = FindSystem<T>()) return *s;
+  return static_cast<T&>(AddSystem(std::type_index(typeid(T)), std::make_unique<T>(Whole())));
+}
+
+template <class T>
+T* GameEngine::FindSystem() const {
+  return static_cast<T*>(FindSystemOf(std::type_index(typeid(T))));
 }
 
 }  // namespace platform

@@ -452,7 +452,7 @@ namespace input {
 namespace {
 // Looked up, never created: a query from inside a frame hook must not add a system.
 const InputSystem* System() {
-  return HasCurrent() ? Current().FindSystem<InputSystem>() : nullptr;
+  return HasCurrent() ? CurrentEngine().FindSystem<InputSystem>() : nullptr;
 }
 }  // namespace
 

@@ -43,7 +43,7 @@ void PostNotice(Engine& engine, std::string text) {
 
 void PostNotice(std::string text) {
   if (HasCurrent()) {
-    PostNotice(Current(), std::move(text));
+    PostNotice(CurrentEngine(), std::move(text));
   } else if (!text.empty()) {
     log::Info("[Notice] " + text);
   }
@@ -55,7 +55,7 @@ std::vector<std::string> TakeNotices(Engine& engine) {
 }
 
 std::vector<std::string> TakeNotices() {
-  return HasCurrent() ? TakeNotices(Current()) : std::vector<std::string>{};
+  return HasCurrent() ? TakeNotices(CurrentEngine()) : std::vector<std::string>{};
 }
 
 }  // namespace platform

@@ -215,7 +215,7 @@ void Component::SetEnabled(bool enabled) {
 
 std::string Component::TypeName() const {
   if (HasCurrent())
-    if (const auto* info = Current().registry().FindType(typeid(*this))) return info->name;
+    if (const auto* info = CurrentEngine().registry().FindType(typeid(*this))) return info->name;
   return detail::DemangledName(typeid(*this).name());
 }
 

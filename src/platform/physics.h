@@ -336,7 +336,7 @@ class PhysicsWorld final : public EngineSystem {
   std::unique_ptr<physics_detail::WorldImpl> impl_;
 };
 
-// Queries on the current engine's world (see platform::Current()).
+// Queries on the current engine's world (see platform::CurrentEngine()).
 namespace physics {
 PhysicsWorld& World();
 bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float max_distance = kInfinity,

@@ -239,7 +239,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 namespace physics {
 
 PhysicsWorld& World() {
-  return Current().System<PhysicsWorld>();
+  return CurrentEngine().System<PhysicsWorld>();
 }
 
 namespace {

@@ -245,7 +245,7 @@ std::string FieldCodec<std::shared_ptr<Texture>>::Read(const Json& j, std::share
   }
   if (!j.is_string()) return "expected a texture path under assets, got " + JsonKind(j);
   const std::string path = j.get<std::string>();
-  v = HasCurrent() ? Current().System<RenderAssets>().GetTexture(path) : std::make_shared<Texture>(path);
+  v = HasCurrent() ? CurrentEngine().System<RenderAssets>().GetTexture(path) : std::make_shared<Texture>(path);
   return {};
 }
 
@@ -263,7 +263,7 @@ std::string FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shar
   if (!j.is_object()) return "expected an object of material fields, got " + JsonKind(j);
   Material definition;
   if (auto why = FieldCodec<Material>::Read(j, definition, ctx); !why.empty()) return why;
-  v = HasCurrent() ? Current().System<RenderAssets>().Share(definition)
+  v = HasCurrent() ? CurrentEngine().System<RenderAssets>().Share(definition)
                    : std::make_shared<Material>(definition);
   return {};
 }

@@ -21,7 +21,7 @@ void detail::WaitAwaiter::await_suspend(Routine::handle_type h) {
   auto& p = h.promise();
   p.wait = kind;
   p.condition.reset(condition);
-  const TimeState& t = Current().time();
+  const TimeState& t = CurrentEngine().time();
   if (kind == Routine::WaitKind::ScaledUntil) p.until = t.time + seconds;
   if (kind == Routine::WaitKind::RealUntil) p.until = t.unscaledTime + seconds;
   if (kind == Routine::WaitKind::NextFrame) p.until = static_cast<double>(t.frameCount);
@@ -127,9 +127,9 @@ void RoutineScheduler::Tick() {
 }
 
 RoutineId StartRoutine(Component* owner, Routine routine) {
-  return Current().routines().Start(owner, std::move(routine));
+  return CurrentEngine().routines().Start(owner, std::move(routine));
 }
-void StopRoutine(RoutineId id) { Current().routines().Stop(id); }
-void StopAllRoutines(const Component* owner) { Current().routines().StopAllOf(owner); }
+void StopRoutine(RoutineId id) { CurrentEngine().routines().Stop(id); }
+void StopAllRoutines(const Component* owner) { CurrentEngine().routines().StopAllOf(owner); }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ TweenManager* Manager() {
     log::Error("[Tween] no engine is running; the tween was not created");
     return nullptr;
   }
-  return &Current().tweens();
+  return &CurrentEngine().tweens();
 }
 
 float Sanitized(float seconds) {
@@ -103,7 +103,7 @@ Tween Shake(Transform* t, detail::Channel channel, float duration, const Vec3& s
             float randomness, bool snapping, bool fade_out, const char* what) {
   if (!Usable(t, what) || !HasCurrent()) return Tween();
   auto points =
-      detail::ShakePoints(Current().random(), Sanitized(duration), strength, vibrato, randomness, fade_out);
+      detail::ShakePoints(CurrentEngine().random(), Sanitized(duration), strength, vibrato, randomness, fade_out);
   return AddPath(t, channel, std::move(points), duration, snapping);
 }
 
@@ -251,25 +251,25 @@ Tween DelayedCall(float seconds, std::function<void()> callback, bool ignore_tim
 }
 
 int Kill(const Object* target, bool complete) {
-  return HasCurrent() ? Current().tweens().Kill(target, complete) : 0;
+  return HasCurrent() ? CurrentEngine().tweens().Kill(target, complete) : 0;
 }
 int Kill(int id, bool complete) {
-  return HasCurrent() ? Current().tweens().Kill(id, complete) : 0;
+  return HasCurrent() ? CurrentEngine().tweens().Kill(id, complete) : 0;
 }
 int Kill(std::string_view id, bool complete) {
-  return HasCurrent() ? Current().tweens().Kill(id, complete) : 0;
+  return HasCurrent() ? CurrentEngine().tweens().Kill(id, complete) : 0;
 }
 int KillAll(bool complete) {
-  return HasCurrent() ? Current().tweens().KillAll(complete) : 0;
+  return HasCurrent() ? CurrentEngine().tweens().KillAll(complete) : 0;
 }
 bool IsTweening(const Object* target) {
-  return HasCurrent() && Current().tweens().IsTweening(target);
+  return HasCurrent() && CurrentEngine().tweens().IsTweening(target);
 }
 int Pause(const Object* target) {
-  return HasCurrent() ? Current().tweens().SetPaused(target, true) : 0;
+  return HasCurrent() ? CurrentEngine().tweens().SetPaused(target, true) : 0;
 }
 int Play(const Object* target) {
-  return HasCurrent() ? Current().tweens().SetPaused(target, false) : 0;
+  return HasCurrent() ? CurrentEngine().tweens().SetPaused(target, false) : 0;
 }
 
 }  // namespace tween

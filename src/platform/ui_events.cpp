@@ -29,7 +29,7 @@ GameObject* CommonRoot(GameObject* a, GameObject* b) {
 EventSystem::EventSystem(Engine& engine) : engine_(engine), input_(engine.System<InputSystem>()) {}
 
 EventSystem* EventSystem::current() {
-  return HasCurrent() ? Current().FindSystem<EventSystem>() : nullptr;
+  return HasCurrent() ? CurrentEngine().FindSystem<EventSystem>() : nullptr;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {

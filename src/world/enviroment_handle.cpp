@@ -53,13 +53,12 @@ std::string Text(const platform::Vec3& v) {
 // Adds the item component `type` (by its registered name) with an empty list of ListenMessage. A build
 // that does not register the type leaves the object without it.
 ItemCore* AddItem(platform::GameObject& object, const char* type) {
-  const platform::ComponentTypeInfo* info = platform::Current().registry().Find(type);
-  if (!info) {
+  platform::Component* added = platform::Current().AddComponentNamed(object, type);
+  if (!added) {
     platform::log::Warning(std::string("[EnviromentHandle] ") + object.name() + ": no " + type +
                            " in this build; the object is left without one");
     return nullptr;
   }
-  platform::Component* added = object.AddComponentOwned(info->create(), info->callbacks);
   auto* item = dynamic_cast<ItemCore*>(added);
   if (item) item->_ListenMessages.clear();
   return item;
