@@ -90,8 +90,10 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
       DeskPlayer::WalkTo([] { return At(kDoor) + Vec3(0, 0, 1); }),
       DeskPlayer::WalkTo([] { return At(kDoor) + Vec3(0, 0, -6); }),
       DeskPlayer::Do([&](platform::Engine& engine) {
+        // The hall belongs to no room: the house's room pass shows none.
         const auto* rooms = engine.FindObjectOfType<sneakout::EnviromentSystem>();
-        in_hall = Player()._Room != sneakout::EnviromentSystem::Room::Bedroom && rooms != nullptr;
+        in_hall = rooms && rooms->_Room == sneakout::EnviromentSystem::Room::None &&
+                  Body().position().z < At(kDoor).z;
       }),
   };
   ASSERT_EQ(desk.Launch(steps), 0);
