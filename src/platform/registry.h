@@ -21,7 +21,10 @@
 //
 //   friend std::span<const platform::EnumEntry<State>> EnumTable(State) { static constexpr ... }
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,6 +32,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -171,12 +175,30 @@ struct FieldCodec<bool> {
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static std::string Read(const Json& j, I& v, ReadContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<I>();
+    // A value the field cannot hold is refused, not wrapped or cut: the designer meant something else.
+    const auto out_of_range = [&] {
+      return "expected a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+             std::to_string(std::numeric_limits<I>::max()) + ", got " + j.dump();
+    };
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) return out_of_range();
+      v = static_cast<I>(u);
       return {};
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      v = static_cast<I>(j.get<double>());
+    if (j.is_number_integer()) {
+      const auto n = j.get<int64_t>();
+      if (!std::in_range<I>(n)) return out_of_range();
+      v = static_cast<I>(n);
+      return {};
+    }
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (!std::isfinite(d) || d != std::trunc(d)) return "expected a whole number, got " + JsonKind(j);
+      if (d < static_cast<double>(std::numeric_limits<I>::min()) ||
+          d > static_cast<double>(std::numeric_limits<I>::max()))
+        return out_of_range();
+      v = static_cast<I>(d);
       return {};
     }
     return "expected a whole number, got " + JsonKind(j);

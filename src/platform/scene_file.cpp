@@ -1,6 +1,7 @@
 #include "platform/scene_file.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -11,12 +12,16 @@ namespace platform {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects inside objects, templates counted: far deeper than any house needs, and far from the depth
+// at which building them would run out of stack.
+constexpr int kMaxNesting = 256;
 
 bool ParseJson(std::string_view text, const std::string& source, Json& out, std::string* error) {
   try {
     out = Json::parse(text);
     return true;
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Syntax errors, and numbers beyond a double's range (1e400), which the parser reports apart.
     if (error) *error = source + ": not valid JSON: " + e.what();
     return false;
   }
@@ -203,7 +208,8 @@ bool SceneBuilder::BuildText(std::string_view text, const std::string& source_na
 
 GameObject* SceneBuilder::BuildPrefab(const Prefab& prefab, Transform* parent, std::string* error) {
   frames_.push_back(Frame{prefab.source, prefab.templates, &prefab, nullptr});
-  const std::string name = prefab.object.value("name", prefab.name);
+  const auto named = prefab.object.is_object() ? prefab.object.find("name") : prefab.object.end();
+  const std::string name = named != prefab.object.end() && named->is_string() ? named->get<std::string>() : prefab.name;
   GameObject* o = BuildObject(prefab.object, parent, name, 0, error);
   frames_.pop_back();
   if (!o) return nullptr;
@@ -218,6 +224,15 @@ GameObject* SceneBuilder::BuildObject(const Json& desc, Transform* parent, const
     if (error) *error = Where(path) + ": an object description must be a JSON object";
     return nullptr;
   }
+  if (nesting_ >= kMaxNesting) {
+    if (error) *error = Where(path) + ": objects nest deeper than " + std::to_string(kMaxNesting) + " levels";
+    return nullptr;
+  }
+  struct Nested {
+    int& n;
+    explicit Nested(int& count) : n(++count) {}
+    ~Nested() { --n; }
+  } nested(nesting_);
   GameObject* o = nullptr;
   if (desc.contains("template")) {
     if (depth >= kMaxTemplateDepth) {
@@ -242,7 +257,10 @@ GameObject* SceneBuilder::BuildObject(const Json& desc, Transform* parent, const
     for (auto& p : pending_)
       if (!p.frame.relative_root && p.frame.prefab == prefab.get()) p.frame.relative_root = o;
   } else {
-    o = engine_.CreateObject(desc.value("name", std::string("GameObject")), parent);
+    // A name that is not a text is refused by ApplyObject, which names the field.
+    const auto named = desc.find("name");
+    o = engine_.CreateObject(named != desc.end() && named->is_string() ? named->get<std::string>() : "GameObject",
+                             parent);
   }
   if (!ApplyObject(o, desc, path, depth, error)) return nullptr;
   return o;
@@ -263,7 +281,7 @@ bool SceneBuilder::ApplyObject(GameObject* o, const Json& desc, const std::strin
       if (!value.is_string()) return fail(key, "expected a text, got " + JsonKind(value));
       o->SetTag(value.get<std::string>());
     } else if (key == "layer") {
-      if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() > 31)
+      if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 31)
         return fail(key, "expected a layer 0..31, got " + JsonKind(value));
       o->SetLayer(value.get<int>());
     } else if (key == "active") {
@@ -357,8 +375,15 @@ void SceneBuilder::DeferReference(const Json& reference, std::function<std::stri
 std::shared_ptr<const Prefab> SceneBuilder::ResolveTemplate(std::string_view name, std::string* error) {
   const Frame* frame = frames_.empty() ? nullptr : &frames_.back();
   if (name.rfind("#held:", 0) == 0 && frame && frame->prefab) {
-    const size_t index = std::stoul(std::string(name.substr(6)));
-    if (index < frame->prefab->held_templates.size()) return frame->prefab->held_templates[index];
+    const std::string_view digits = name.substr(6);
+    size_t index = 0;
+    const auto [end, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (failed != std::errc() || end != digits.data() + digits.size() ||
+        index >= frame->prefab->held_templates.size()) {
+      if (error) *error = "no held template '" + std::string(name) + "'";
+      return nullptr;
+    }
+    return frame->prefab->held_templates[index];
   }
   if (frame && frame->templates && frame->templates->contains(std::string(name))) {
     const std::string key = frame->source + "#" + std::string(name);

@@ -76,6 +76,7 @@ class SceneBuilder final : public ReadContext {
   bool scene_mode_ = false;
   std::vector<GameObject*> scene_roots_;
   std::vector<Frame> frames_;
+  int nesting_ = 0;  // objects being built inside each other now
   std::vector<Pending> pending_;
   std::string current_where_;
   GameObject* current_object_ = nullptr;

@@ -156,7 +156,8 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithFileObjectAndFieldAndNothingIsLoa
     const char* what;
     std::string text;
     std::vector<std::string> mentions;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"bad JSON", R"({"objects": [ {"name": "A", } ]})", {"broken.json", "JSON"}},
       {"unknown component", R"({"objects": [ {"name": "A", "children": [ {"name": "B", "components": [ {"type": "Nope"} ]} ]} ]})",
        {"broken.json", "A/B", "Nope"}},
@@ -180,7 +181,18 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithFileObjectAndFieldAndNothingIsLoa
       {"layer out of range", R"({"objects": [ {"name": "A", "layer": 40} ]})", {"broken.json", "layer"}},
       {"template that uses itself", R"({"templates": {"T": {"name": "T", "template": "T"}}, "objects": [ {"name": "A", "template": "T"} ]})",
        {"broken.json", "template"}},
+      {"name that is not a text", R"({"objects": [ {"name": 5} ]})", {"broken.json", "name"}},
+      {"number beyond a double", R"({"objects": [ {"name": "A", "position": [1e400, 0, 0]} ]})", {"broken.json"}},
+      {"held-object reference with a bad index", R"({"objects": [ {"name": "A", "template": "#held:x"} ]})",
+       {"broken.json", "'A'", "#held:x"}},
+      {"held-object reference beyond the integer range", R"({"objects": [ {"name": "A", "template": "#held:99999999999999999999"} ]})",
+       {"broken.json", "'A'", "#held"}},
+      {"whole number out of its field's range", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "count": 1e12} ]} ]})",
+       {"broken.json", "'A'", "count"}},
   };
+  std::string deep = R"({"name": "A"})";
+  for (int i = 0; i < 3000; ++i) deep = R"({"name": "A", "children": [)" + deep + "]}";
+  cases.push_back({"objects nested thousands deep", R"({"objects": [)" + deep + "]}", {"broken.json", "deeper"}});
   for (const auto& c : cases) {
     log::Capture capture;
     std::string error;
