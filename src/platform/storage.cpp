@@ -239,7 +239,8 @@ void SettingsStore::Load() {
   try {
     parsed = nlohmann::ordered_json::parse(*text);
     if (!parsed.is_object()) broken = "it is not a JSON object";
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers beyond a double's range (1e400), which the parser reports apart.
     broken = e.what();
   }
 

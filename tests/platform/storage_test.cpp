@@ -251,6 +251,7 @@ TEST_F(StorageTest, BrokenSettingsFileGivesWhatCanBeReadAndOneWarning) {
       {"fraction", R"({"Volume": 0.5, "Level": 4})", {{"Level", 4}}},
       {"too large", R"({"Coins": 3000000000, "Low": -3000000000, "Level": 5})", {{"Level", 5}}},
       {"nested", R"({"Level": 6, "Extra": {"a": 1}, "Flag": true, "None": null})", {{"Level", 6}}},
+      {"number beyond a double", R"({"Level": 7, "Huge": 1e400})", {}},
   };
   int row = 0;
   for (const Case& c : cases) {
