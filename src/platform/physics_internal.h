@@ -69,6 +69,11 @@ inline Pose Inverse(const Pose& a) {
 inline bool Finite(const Pose& p) {
   return Finite(p.p) && Finite(p.q);
 }
+
+// Bullet's broadphase corrupts its own heap on shapes about 1e13 across, and loses all precision long
+// before; nothing a level holds comes within orders of magnitude of these.
+inline constexpr float kMaxColliderScale = 1e6f;
+inline constexpr float kMaxColliderDistance = 1e7f;
 inline btTransform Bt(const Pose& pose) {
   const Quat q = glm::normalize(pose.q);
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(pose.p));

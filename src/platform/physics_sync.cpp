@@ -183,14 +183,24 @@ void WorldImpl::Place(ColliderSlot* s) {
     s->seen = Walk(c->transform(), nullptr, c->center);
     scale = s->seen.scale;
   }
-  const ShapeParams params = ParamsOf(*c, scale);
-  if (!s->has_shape || !(params == s->params)) MakeShape(s, params);
   s->placement = Placement::None;
   s->body = nullptr;
+  if (Finite(scale) && MaxOf(glm::abs(scale)) > kMaxColliderScale) {
+    Warn("the collider on " + c->name() + " is scaled beyond " + std::to_string(kMaxColliderScale) +
+         "; it is left out");
+    return;
+  }
+  const ShapeParams params = ParamsOf(*c, scale);
+  if (!s->has_shape || !(params == s->params)) MakeShape(s, params);
   if (!s->shape) return;
   const Pose pose = body ? Compose(body_pose.pose, s->rel) : s->seen.pose;
   if (!Finite(pose) || !Finite(scale)) {
     Warn("the collider on " + c->name() + " has a transform that is not a number; it is left out");
+    return;
+  }
+  if (MaxOf(glm::abs(pose.p)) > kMaxColliderDistance) {
+    Warn("the collider on " + c->name() + " lies beyond " + std::to_string(kMaxColliderDistance) +
+         " from the origin; it is left out");
     return;
   }
   s->body = body;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "support/engine_fixture.h"
@@ -295,6 +296,31 @@ TEST_F(PhysicsStatics, MovingAParentMovesWhereRaysHit) {
   EXPECT_FALSE(physics::Raycast({10, 0, 0}, {0, 0, 1}, hit));
   ASSERT_TRUE(physics::Raycast({10, 0, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 8, 1e-3f);
+}
+
+// Sizes and places no level holds are left out of the world, with a warning, before they reach Bullet
+// (whose broadphase corrupts its heap on boxes about 1e13 across); the rest of the world works on.
+TEST_F(PhysicsStatics, AbsurdSizesAndPlacesAreLeftOut) {
+  for (int i = 0; i < 40; ++i) Box(engine(), "Crate " + std::to_string(i), {static_cast<float>(i * 3), 0, 5}, {2, 2, 2});
+  struct Case {
+    const char* name;
+    Vec3 position, scale;
+  } cases[] = {
+      {"Huge", {0, 0, 30}, {1e13f, 1e13f, 1e13f}},
+      {"Flat and huge", {0, 0, 30}, {1, 1, 1e14f}},
+      {"Far away", {1e30f, 0, 0}, {1, 1, 1}},
+  };
+  log::Capture capture;
+  for (const Case& c : cases) {
+    GameObject* o = Box(engine(), c.name, c.position, {2, 2, 2});
+    o->transform()->SetLocalScale(c.scale);
+  }
+  RunFrames(3);
+  for (const Case& c : cases) EXPECT_TRUE(capture.Contains(std::string("the collider on ") + c.name)) << c.name;
+  RaycastHit hit;
+  ASSERT_TRUE(physics::Raycast({3, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->name(), "Crate 1");
+  EXPECT_FALSE(physics::Raycast({200, 0, 0}, {0, 0, 1}, hit)) << "the huge boxes are not there";
 }
 
 // --- Triggers ----------------------------------------------------------------------------------------
