@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
+
 namespace sneakout {
 
 using RecordJson = nlohmann::ordered_json;
@@ -131,6 +133,10 @@ std::string RecordToJson(const T& record) {
 template <class T>
 bool RecordFromJson(std::string_view text, T& record, std::string* error,
                     std::vector<std::string>* problems) {
+  if (platform::JsonNestsTooDeep(text)) {
+    if (error) *error = "the record nests deeper than " + std::to_string(platform::kMaxJsonNesting) + " levels";
+    return false;
+  }
   RecordJson json = RecordJson::parse(text, nullptr, false);
   if (json.is_discarded()) {
     if (error) *error = "the record is not JSON";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
@@ -439,7 +440,7 @@ SceneCatalog SceneCatalog::FromAssetDir(const std::filesystem::path& asset_dir) 
     log::Error("[Scenes] " + error);
     return catalog;
   }
-  auto json = nlohmann::json::parse(*text, nullptr, false);
+  auto json = JsonNestsTooDeep(*text) ? nlohmann::json() : nlohmann::json::parse(*text, nullptr, false);
   if (!json.is_array()) {
     log::Error("[Scenes] " + index_file.string() + ": expected an array of scene file names");
     return catalog;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/engine.h"
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
@@ -17,6 +18,10 @@ constexpr int kMaxTemplateDepth = 16;
 constexpr int kMaxNesting = 256;
 
 bool ParseJson(std::string_view text, const std::string& source, Json& out, std::string* error) {
+  if (JsonNestsTooDeep(text)) {
+    if (error) *error = source + ": not valid JSON: it nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    return false;
+  }
   try {
     out = Json::parse(text);
     return true;

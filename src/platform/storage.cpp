@@ -1,5 +1,7 @@
 #include "platform/storage.h"
 
+#include "platform/json_depth.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -237,8 +240,11 @@ void SettingsStore::Load() {
   std::string broken;
   nlohmann::ordered_json parsed;
   try {
-    parsed = nlohmann::ordered_json::parse(*text);
-    if (!parsed.is_object()) broken = "it is not a JSON object";
+    if (JsonNestsTooDeep(*text))
+      broken = "it nests deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    else
+      parsed = nlohmann::ordered_json::parse(*text);
+    if (broken.empty() && !parsed.is_object()) broken = "it is not a JSON object";
   } catch (const nlohmann::json::exception& e) {
     // Syntax errors, and numbers beyond a double's range (1e400), which the parser reports apart.
     broken = e.what();

@@ -380,6 +380,8 @@ TEST(ScriptedInputTest, BrokenJournalsAreRefusedNamingTheEvent) {
       {wrap(R"({"frame": 0, "type": "key", "key": "Spcae", "down": true})"), "not a key name"},
       {wrap(R"({"frame": 0, "type": "touch", "finger": 0, "phase": "Lifted", "pos": [1, 2]})"), "\"phase\""},
       {wrap(R"({"frame": 0, "type": "pointer", "down": true, "pos": [1]})"), "\"pos\" must be [x, y]"},
+      {wrap(std::string(30000, '[') + std::string(30000, ']')), "nests deeper"},
+      {wrap(R"({"frame": 0, "type": "stick", "move": [1e400, 0]})"), "not JSON"},
   };
   for (const Case& c : cases) {
     std::string error;

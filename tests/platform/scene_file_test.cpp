@@ -193,6 +193,9 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithFileObjectAndFieldAndNothingIsLoa
   std::string deep = R"({"name": "A"})";
   for (int i = 0; i < 3000; ++i) deep = R"({"name": "A", "children": [)" + deep + "]}";
   cases.push_back({"objects nested thousands deep", R"({"objects": [)" + deep + "]}", {"broken.json", "deeper"}});
+  cases.push_back({"lists nested thirty thousand deep",
+                   R"({"objects": [ {"name": "A", "position": )" + std::string(30000, '[') + std::string(30000, ']') + "} ]}",
+                   {"broken.json", "nests deeper"}});
   for (const auto& c : cases) {
     log::Capture capture;
     std::string error;

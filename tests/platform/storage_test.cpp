@@ -252,6 +252,7 @@ TEST_F(StorageTest, BrokenSettingsFileGivesWhatCanBeReadAndOneWarning) {
       {"too large", R"({"Coins": 3000000000, "Low": -3000000000, "Level": 5})", {{"Level", 5}}},
       {"nested", R"({"Level": 6, "Extra": {"a": 1}, "Flag": true, "None": null})", {{"Level", 6}}},
       {"number beyond a double", R"({"Level": 7, "Huge": 1e400})", {}},
+      {"nested thirty thousand deep", "{\"Level\": 8, \"Deep\": " + std::string(30000, '[') + std::string(30000, ']') + "}", {}},
   };
   int row = 0;
   for (const Case& c : cases) {

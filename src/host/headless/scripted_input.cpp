@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_depth.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/storage.h"
@@ -362,6 +363,7 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view text, std:
     if (error) *error = std::move(why);
     return std::nullopt;
   };
+  if (JsonNestsTooDeep(text)) return fail("it nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) return fail("not JSON");
   if (!root.is_object()) return fail("expected an object with \"events\"");

@@ -168,6 +168,9 @@ TEST_F(StorageFiles, DamagedFilesGiveTheDefaultsAndAreOverwrittenAtTheNextSave) 
       {"inner text not Base64", encipher("{{not base64"), "deciphered text is not Base64"},
       {"not JSON", encipher(platform::crypto::Base64Encode("{\"Gold\": 5")), "not JSON"},
       {"JSON but no object", encipher(platform::crypto::Base64Encode("[77]")), "not a JSON object"},
+      {"nested thirty thousand deep",
+       encipher(platform::crypto::Base64Encode("{\"Gold\": " + std::string(30000, '[') + std::string(30000, ']') + "}")),
+       "nests deeper"},
       {"empty file", "", "wrong length or padding"},
   };
   for (const Case& c : cases) {
