@@ -70,8 +70,9 @@ void RecordReader::Field(std::string_view key, bool& value) {
 void RecordReader::Field(std::string_view key, float& value) {
   const RecordJson* j = Find(key);
   if (!j) return;
-  if (j->is_number())
-    value = j->get<float>();
+  // A number beyond a float's range would be kept as infinity and written back as nothing useful.
+  if (j->is_number() && std::isfinite(static_cast<float>(j->get<double>())))
+    value = static_cast<float>(j->get<double>());
   else
     Wrong(key, "a number");
 }

@@ -198,6 +198,15 @@ std::shared_ptr<T> RuntimeStorageData::ReadDataExist(const std::string& path, st
   if (!RecordFromJson(*json, *record, error, &problems)) return nullptr;
   for (const auto& problem : problems)
     platform::log::Warning("[RuntimeStorageData] " + path + ": " + problem + "; the default is kept");
+  if constexpr (std::is_same_v<T, SoundSerializable>) {
+    // A volume is a fraction: an edited file's -5 or 3 would be played as silence or distortion.
+    for (auto [key, volume] : {std::pair{"volumeSound", &record->volumeSound}, std::pair{"volumeMusic", &record->volumeMusic}}) {
+      if (*volume >= 0 && *volume <= 1) continue;
+      platform::log::Warning("[RuntimeStorageData] " + path + ": " + key + " " + std::to_string(*volume) +
+                             " is outside 0..1; it is taken as " + (*volume < 0 ? "0" : "1"));
+      *volume = *volume < 0 ? 0.0f : 1.0f;
+    }
+  }
   if (partly) *partly = !problems.empty();
   return record;
 }

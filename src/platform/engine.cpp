@@ -495,6 +495,13 @@ bool Engine::LoadSceneFile(const std::filesystem::path& file, std::string* error
 std::shared_ptr<const Prefab> Engine::LoadTemplate(std::string_view resource_path, std::string* error) {
   const std::string key(resource_path);
   if (auto it = template_cache_.find(key); it != template_cache_.end()) return it->second;
+  // Templates come from the assets folder only: a scene names them, and a scene may come from anywhere.
+  const std::filesystem::path relative(key);
+  if (key.empty() || relative.is_absolute() ||
+      std::any_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; })) {
+    if (error) *error = "template '" + key + "' is not a path inside the assets folder";
+    return nullptr;
+  }
   auto prefab = LoadPrefabFile(catalog_.asset_dir / (key + ".json"), error);
   if (prefab) template_cache_[key] = prefab;
   return prefab;

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/log.h"
@@ -62,7 +63,10 @@ std::string ReadFloats(const Json& j, float* out, int count, const char* what) {
     return std::string("expected ") + what + ", got " + JsonKind(j);
   for (int i = 0; i < count; ++i) {
     if (!j[static_cast<size_t>(i)].is_number()) return std::string("expected ") + what + ", got " + j.dump();
-    out[i] = j[static_cast<size_t>(i)].get<float>();
+    // Beyond a float's range a number would turn into infinity.
+    const auto f = static_cast<float>(j[static_cast<size_t>(i)].get<double>());
+    if (!std::isfinite(f)) return std::string("expected ") + what + " of numbers a float can hold, got " + j.dump();
+    out[i] = f;
   }
   return {};
 }

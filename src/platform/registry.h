@@ -210,7 +210,11 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string Read(const Json& j, F& v, ReadContext&) {
     if (!j.is_number()) return "expected a number, got " + JsonKind(j);
-    v = j.get<F>();
+    // A number the field cannot hold would turn into infinity: refused, as a designer's slip.
+    const double d = j.get<double>();
+    if (!std::isfinite(static_cast<F>(d)))
+      return std::string("expected a number a ") + (sizeof(F) == 4 ? "float" : "double") + " can hold, got " + j.dump();
+    v = static_cast<F>(d);
     return {};
   }
   static Json Write(F v, WriteContext&) { return v; }

@@ -187,6 +187,12 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithFileObjectAndFieldAndNothingIsLoa
        {"broken.json", "'A'", "#held:x"}},
       {"held-object reference beyond the integer range", R"({"objects": [ {"name": "A", "template": "#held:99999999999999999999"} ]})",
        {"broken.json", "'A'", "#held"}},
+      {"position beyond a float", R"({"objects": [ {"name": "A", "position": [1e39, 0, 0]} ]})", {"broken.json", "position"}},
+      {"template outside the assets folder", R"({"objects": [ {"name": "A", "template": "../../etc/passwd"} ]})",
+       {"broken.json", "'A'", "assets folder"}},
+      {"template by an absolute path", R"({"objects": [ {"name": "A", "template": "/tmp/t"} ]})",
+       {"broken.json", "'A'", "assets folder"}},
+      {"layer beyond the integer range", R"({"objects": [ {"name": "A", "layer": 4294967297} ]})", {"broken.json", "layer"}},
       {"whole number out of its field's range", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "count": 1e12} ]} ]})",
        {"broken.json", "'A'", "count"}},
   };

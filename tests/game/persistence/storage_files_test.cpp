@@ -193,6 +193,32 @@ TEST_F(StorageFiles, DamagedFilesGiveTheDefaultsAndAreOverwrittenAtTheNextSave) 
   }
 }
 
+// Volumes an edited sound file holds out of their range are clamped, or refused when no float holds
+// them, each with a line; the rest of the record is read.
+TEST_F(StorageFiles, SoundVolumesOutOfRangeAreClampedOrRefused) {
+  FirstStart();
+  RuntimeStorageData::SaveAllData();
+  struct Case {
+    const char* json;
+    float sound, music;
+    const char* says;
+  } cases[] = {
+      {R"({"isSound":false,"volumeSound":-5,"volumeMusic":0.5})", 0, 0.5f, "volumeSound -5"},
+      {R"({"isSound":false,"volumeSound":0.25,"volumeMusic":3})", 0.25f, 1, "volumeMusic 3"},
+      {R"({"isSound":false,"volumeSound":0.25,"volumeMusic":1e300})", 0.25f, 1, "volumeMusic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Plant(RuntimeStorageData::_dataSound, RuntimeStorageData::EncodeRecordText(c.json));
+    platform::log::Capture log;
+    Restart();
+    EXPECT_FALSE(RuntimeStorageData::Sound->isSound);
+    EXPECT_FLOAT_EQ(RuntimeStorageData::Sound->volumeSound, c.sound);
+    EXPECT_FLOAT_EQ(RuntimeStorageData::Sound->volumeMusic, c.music);
+    EXPECT_TRUE(log.Contains(c.says));
+  }
+}
+
 TEST_F(StorageFiles, DeletedFilesAfterTheFirstStartGiveDefaultsAndComeBackAtTheNextSave) {
   FirstStart();
   RuntimeStorageData::Player->Gold = 5;
