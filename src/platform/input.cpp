@@ -33,6 +33,13 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count), "a key wi
 
 constexpr const char* kPhaseNames[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
 
+// A host's axis that is not a number would poison every position it moves.
+bool FiniteAxis(Vec2 v, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+  log::Warning(std::string("[Input] a ") + what + " that is not a number ignored");
+  return false;
+}
+
 bool Lifted(TouchPhase p) {
   return p == TouchPhase::Ended || p == TouchPhase::Canceled;
 }
@@ -301,10 +308,7 @@ void InputSystem::HostScreenSize(int width, int height) {
 
 void InputSystem::HostStick(Vec2 direction) {
   OpenFrame();
-  if (!std::isfinite(direction.x) || !std::isfinite(direction.y)) {
-    log::Warning("[Input] a stick direction that is not a number ignored");
-    return;
-  }
+  if (!FiniteAxis(direction, "stick direction")) return;
   if (glm::length(direction) > 1) direction = glm::normalize(direction);
   stick_ = direction;
   InputEvent e{InputEvent::Type::Stick};
@@ -314,10 +318,7 @@ void InputSystem::HostStick(Vec2 direction) {
 
 void InputSystem::HostLook(Vec2 pixels) {
   OpenFrame();
-  if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) {
-    log::Warning("[Input] a look movement that is not a number ignored");
-    return;
-  }
+  if (!FiniteAxis(pixels, "look movement")) return;
   look_ += pixels;
   InputEvent e{InputEvent::Type::Look};
   e.position = pixels;

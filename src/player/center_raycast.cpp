@@ -45,8 +45,7 @@ void CenterRaycast::Update() {
 }
 
 void CenterRaycast::CheckFocus() {
-  const platform::Screen& screen = platform::ScreenOf(platform::Current());
-  const platform::Vec2 centre(static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2));
+  const platform::Vec2 centre = RaycastSystem::ScreenCentre();
   platform::RaycastHit hit;
   RaycastSystem* rays = RaycastSystem::Instance();
   if (!rays || !rays->PerformRaycast(hit, centre) || !hit.collider) {

@@ -5,7 +5,6 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/run_services.h"
-#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -25,10 +24,7 @@ void Skipped(const std::string& what) {
 
 // A finger's tap on whatever lies at the centre of the view (the crosshair).
 void TapCentre() {
-  RaycastSystem* rays = RaycastSystem::Existing();
-  if (!rays) return;
-  const platform::Screen& screen = platform::ScreenOf(platform::Current());
-  rays->TapAt({static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2)});
+  if (RaycastSystem* rays = RaycastSystem::Existing()) rays->TapAt(RaycastSystem::ScreenCentre());
 }
 
 // The HUD shows the crouch button to a standing boy and the stand button to a crouching one.

@@ -262,8 +262,7 @@ void PlayerHandle::OnTouchEnded(platform::Vec2 p) {
 }
 
 void PlayerHandle::OnInteractiveButton() {
-  const platform::Screen& screen = platform::ScreenOf(platform::Current());
-  ListenMessage* part = AimedPart({static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2)});
+  ListenMessage* part = AimedPart(RaycastSystem::ScreenCentre());
   if (!part) return;
   const platform::GameObject* object = part->gameObject();
   part->SendMessage({"Click", object->name(), object->tag()});

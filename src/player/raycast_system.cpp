@@ -56,6 +56,11 @@ bool RaycastSystem::IsClickingUI() const {
   return events && events->currentSelectedGameObject();
 }
 
+platform::Vec2 RaycastSystem::ScreenCentre() {
+  const platform::Screen& screen = platform::ScreenOf(platform::Current());
+  return {static_cast<float>(screen.width / 2), static_cast<float>(screen.height / 2)};
+}
+
 bool RaycastSystem::ScreenRay(platform::RaycastHit& hit, platform::Vec2 screenPoint, int passThrough) const {
   const platform::Camera* camera = platform::Camera::main();
   if (!camera) return false;

@@ -47,6 +47,8 @@ class RaycastSystem : public MonoSingleton<RaycastSystem> {
   bool CenterRaycast(platform::RaycastHit& hit, platform::Vec2 screenPoint);
   // The primary pointer went down this frame on a UI element that took the selection.
   bool IsClickingUI() const;
+  // The centre of the view, where the crosshair is: the integer halves of the screen's size.
+  static platform::Vec2 ScreenCentre();
 
   // A whole tap at `screenPoint` at once: touch began (with the point, and with what lies under it),
   // then touch ended, as a finger that lands and lifts there. Nothing while the UI or a popup has

@@ -35,19 +35,10 @@ class Checker {
     report.problems.push_back({where, message});
   }
 
-  const ObjectView* Ref(const ComponentView& c, const char* field) const {
-    return c.fields.contains(field) ? view.Resolve(c.fields[field]) : nullptr;
-  }
-  std::vector<const ObjectView*> Refs(const ComponentView& c, const char* field) const {
-    std::vector<const ObjectView*> out;
-    if (c.fields.contains(field) && c.fields[field].is_array())
-      for (const auto& e : c.fields[field]) out.push_back(view.Resolve(e));
-    return out;
-  }
   // A reference field that must point at an object carrying `type` (when given).
   const ObjectView* Need(const ObjectView& o, const ComponentView& c, const char* field,
                          const char* type = nullptr) {
-    const ObjectView* t = Ref(c, field);
+    const ObjectView* t = view.Ref(c, field);
     if (!t)
       Fail(&o, c.type + "." + field + " is not set to an object of the level");
     else if (type && !t->Has(type))
@@ -100,9 +91,9 @@ void CheckNames(Checker& k) {
   // The game manager knows the boy and the people the mode hides or shows.
   for (const ObjectView* gm : k.view.With("GameManager")) {
     const ComponentView& c = *gm->Get("GameManager");
-    const ObjectView* player = k.Ref(c, "_PlayerTransform");
+    const ObjectView* player = k.view.Ref(c, "_PlayerTransform");
     if (!player || player->name != kPlayerName) k.Fail(gm, "GameManager._PlayerTransform must be the Player");
-    for (const ObjectView* n : k.Refs(c, "_npcs"))
+    for (const ObjectView* n : k.view.Refs(c, "_npcs"))
       if (!n || n->name.rfind(kNpcPrefix, 0) != 0)
         k.Fail(gm, "GameManager._npcs holds an object that is not an NPC");
   }
@@ -188,7 +179,7 @@ void CheckParts(Checker& k) {
     for (const auto& c : o->components) {
       if (!IsItemClass(c.type)) continue;
       if (c.fields.contains("_ListenMessages"))
-        for (const ObjectView* p : k.Refs(c, "_ListenMessages"))
+        for (const ObjectView* p : k.view.Refs(c, "_ListenMessages"))
           if (!p || !p->Has("ListenMessage"))
             k.Fail(o.get(), c.type + "._ListenMessages holds an object without ListenMessage");
       const std::string kind = KindOf(*o);
@@ -203,7 +194,7 @@ void CheckParts(Checker& k) {
     }
   }
   auto part_named = [&](const ComponentView& c, const std::string& name) {
-    for (const ObjectView* p : k.Refs(c, "_ListenMessages"))
+    for (const ObjectView* p : k.view.Refs(c, "_ListenMessages"))
       if (p && p->name == name) return true;
     return false;
   };
@@ -242,7 +233,7 @@ void CheckParts(Checker& k) {
     if (door && !door->Child("xephinh"))
       k.Fail(door, "the puzzle cabinet's door needs a child \"xephinh\" with the tiles");
     int solved = 0, tiles = 0;
-    for (const ObjectView* pos : k.Refs(c, "_pieces")) {
+    for (const ObjectView* pos : k.view.Refs(c, "_pieces")) {
       if (!pos || pos->name.size() < 5 || pos->name.substr(pos->name.size() - 4) != ".pos") {
         k.Fail(o, "every _pieces entry must be a position named \"<number>.pos\"");
         continue;
@@ -283,7 +274,7 @@ void CheckParts(Checker& k) {
     const ComponentView& c = *o->Get("SortKitchenObject");
     std::map<std::string, int> layers;
     int n = 0;
-    for (const ObjectView* bottle : k.Refs(c, "bottles")) {
+    for (const ObjectView* bottle : k.view.Refs(c, "bottles")) {
       ++n;
       if (!bottle || bottle->name != "Bottle_" + std::to_string(n)) {
         k.Fail(o, "bottle " + std::to_string(n) + " must be named Bottle_" + std::to_string(n));
@@ -305,7 +296,7 @@ void CheckParts(Checker& k) {
   for (const ObjectView* o : k.view.With("CandleSortObject")) {
     const ComponentView& c = *o->Get("CandleSortObject");
     int total = 0, holders = 0, at_five = 0;
-    for (const ObjectView* h : k.Refs(c, "_CandlePositions")) {
+    for (const ObjectView* h : k.view.Refs(c, "_CandlePositions")) {
       if (!h) continue;
       ++holders;
       if (!h->Child("0")) k.Fail(h, "a candle holder needs its marker \"0\"");
@@ -333,7 +324,7 @@ void CheckParts(Checker& k) {
     if (off && !off->Child("nobaterry")) k.Fail(off, "the laptop's dark screen needs a child \"nobaterry\"");
   }
   for (const ObjectView* o : k.view.With("PadlockObject")) {
-    const auto gears = k.Refs(*o->Get("PadlockObject"), "_gears");
+    const auto gears = k.view.Refs(*o->Get("PadlockObject"), "_gears");
     if (gears.size() != 4) k.Fail(o, "the padlock needs four gears");
     for (const ObjectView* g : gears)
       if (!g || g->name.size() < 4 || g->name.substr(g->name.size() - 4) != "Gear" || !k.HasCollider(*g))
@@ -524,7 +515,7 @@ void CheckRoutes(Checker& k) {
       if (p.size() < kDogRoutePoints)
         k.Fail(seven, "route 7 needs at least 30 points (the bowl is taken at point 29)");
       const ComponentView* m = mother ? mother->Get("NPCMother") : nullptr;
-      const auto items = m ? k.Refs(*m, "items") : std::vector<const ObjectView*>{};
+      const auto items = m ? k.view.Refs(*m, "items") : std::vector<const ObjectView*>{};
       if (items.empty() || !items.front())
         k.Fail(mother ? mother : seven, "NPCMother.items[0] must be the dog's bowl");
       else if (p.size() >= kDogRoutePoints && Flat(p[kBowlPoint], items.front()->Position()) > kBowlReach)
@@ -558,7 +549,7 @@ void CheckWaypoints(Checker& k) {
   const ObjectView& gm = *graphs.front();
   const ComponentView& g = *gm.Get("GraphManager");
   const float reach = g.fields.value("connectionDistance", 5.0f);
-  const auto points = k.Refs(g, "points");
+  const auto points = k.view.Refs(g, "points");
   std::map<const ObjectView*, size_t> index;
   for (size_t i = 0; i < points.size(); ++i) {
     if (!points[i] || !points[i]->Has("PointNode")) {
@@ -571,13 +562,13 @@ void CheckWaypoints(Checker& k) {
   std::map<std::string, const ObjectView*> targets;
   for (const auto& [p, i] : index) {
     const ComponentView& node = *p->Get("PointNode");
-    for (const ObjectView* n : k.Refs(node, "neighbors")) {
+    for (const ObjectView* n : k.view.Refs(node, "neighbors")) {
       if (!n || !index.count(n)) {
         k.Fail(p, "has a neighbour that is not in GraphManager.points");
         continue;
       }
       links[i].push_back(index[n]);
-      const auto back = k.Refs(*n->Get("PointNode"), "neighbors");
+      const auto back = k.view.Refs(*n->Get("PointNode"), "neighbors");
       if (std::find(back.begin(), back.end(), p) == back.end())
         k.Fail(p, "links to " + n->path + ", which does not link back");
       if (glm::distance(p->Position(), n->Position()) >= reach)
@@ -619,7 +610,7 @@ void CheckWaypoints(Checker& k) {
   for (const ObjectView* ds : k.view.With("DirectionSystem")) {
     const ComponentView& d = *ds->Get("DirectionSystem");
     for (const char* list : {"_allOfObjects", "_allOfDoors"})
-      for (const ObjectView* o : k.Refs(d, list))
+      for (const ObjectView* o : k.view.Refs(d, list))
         if (!o)
           k.Fail(ds, std::string("DirectionSystem.") + list + " holds an object that is not in the level");
         else if (!targets.count(o->name))

@@ -180,6 +180,17 @@ const ObjectView* LevelView::Resolve(const Json& reference) const {
   return Find(reference.get_ref<const std::string&>());
 }
 
+const ObjectView* LevelView::Ref(const ComponentView& c, const char* field) const {
+  return c.fields.contains(field) ? Resolve(c.fields[field]) : nullptr;
+}
+
+std::vector<const ObjectView*> LevelView::Refs(const ComponentView& c, const char* field) const {
+  std::vector<const ObjectView*> out;
+  if (c.fields.contains(field) && c.fields[field].is_array())
+    for (const auto& e : c.fields[field]) out.push_back(Resolve(e));
+  return out;
+}
+
 std::vector<const ObjectView*> LevelView::Named(std::string_view name) const {
   std::vector<const ObjectView*> out;
   for (const auto& o : objects_)

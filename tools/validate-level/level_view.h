@@ -77,6 +77,10 @@ class LevelView {
   const ObjectView* Find(std::string_view path) const;
   // A reference as a field holds it: an absolute path, or null.
   const ObjectView* Resolve(const Json& reference) const;
+  // The object a component's reference field names, or null; the objects a list field names (null
+  // for each entry that names none).
+  const ObjectView* Ref(const ComponentView& c, const char* field) const;
+  std::vector<const ObjectView*> Refs(const ComponentView& c, const char* field) const;
   std::vector<const ObjectView*> Named(std::string_view name) const;
   std::vector<const ObjectView*> With(std::string_view component_type) const;
 

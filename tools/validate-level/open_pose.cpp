@@ -31,15 +31,6 @@ class Poser {
  public:
   explicit Poser(const LevelView& v) : view(v) {}
 
-  const ObjectView* Ref(const ComponentView& c, const char* field) const {
-    return c.fields.contains(field) ? view.Resolve(c.fields[field]) : nullptr;
-  }
-  std::vector<const ObjectView*> Refs(const ComponentView& c, const char* field) const {
-    std::vector<const ObjectView*> out;
-    if (c.fields.contains(field) && c.fields[field].is_array())
-      for (const auto& e : c.fields[field]) out.push_back(view.Resolve(e));
-    return out;
-  }
   LocalPose& Pose(const ObjectView& o) {
     auto it = poses.find(&o);
     if (it == poses.end())
@@ -128,30 +119,30 @@ const std::vector<Opening>& Openings() {
          if (o.children.size() > 1) p.Yaw(o.children[1], 90);
        }},
       {"WashingMachineObject", false, 1,
-       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Yaw(p.Ref(c, "_rotationDoor"), 90); }},
+       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Yaw(p.view.Ref(c, "_rotationDoor"), 90); }},
       {"MedicineCabinetObject", true, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Yaw(p.Ref(c, "_rotationLeft"), 90);
-         p.Yaw(p.Ref(c, "_rotationRight"), -90);
+         p.Yaw(p.view.Ref(c, "_rotationLeft"), 90);
+         p.Yaw(p.view.Ref(c, "_rotationRight"), -90);
        }},
       {"SafeObject", true, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Yaw(p.Ref(c, "_rotation"), -90);
-         p.Angle(p.Ref(c, "_lockRotation"), 2, 90);
+         p.Yaw(p.view.Ref(c, "_rotation"), -90);
+         p.Angle(p.view.Ref(c, "_lockRotation"), 2, 90);
        }},
       {"SafeBedRoomObject", true, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Yaw(p.Ref(c, "_rotation"), -90);
-         p.Show(p.Ref(c, "_sliverKey"), true);
-         p.Show(p.Ref(c, "_goldKey"), true);
+         p.Yaw(p.view.Ref(c, "_rotation"), -90);
+         p.Show(p.view.Ref(c, "_sliverKey"), true);
+         p.Show(p.view.Ref(c, "_goldKey"), true);
        }},
       {"PuzzleCabinetHandle", true, 1,
-       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Yaw(p.Ref(c, "_rotation"), 90); }},
+       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Yaw(p.view.Ref(c, "_rotation"), 90); }},
       {"PendulumObject", true, 1,
-       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Position(p.Ref(c, "_door"), 1, -1.2f); }},
+       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Position(p.view.Ref(c, "_door"), 1, -1.2f); }},
       {"WoodenBoxObject", true, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Angle(p.Ref(c, "_rotation"), 0, -90);
+         p.Angle(p.view.Ref(c, "_rotation"), 0, -90);
          for (const auto& bar : c.fields.value("_barRequires", Json::array()))
            p.Show(p.view.Resolve(bar.value("_bar", Json())), false);  // they fall and are hidden
        }},
@@ -159,13 +150,13 @@ const std::vector<Opening>& Openings() {
       // is opened from its -z side.
       {"ChestGarretObject", true, -1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Angle(p.Ref(c, "_rotation"), 0, 90);
-         p.Show(p.Ref(c, "_redGem"), true);
-         p.Show(p.Ref(c, "_blueGem"), true);
+         p.Angle(p.view.Ref(c, "_rotation"), 0, 90);
+         p.Show(p.view.Ref(c, "_redGem"), true);
+         p.Show(p.view.Ref(c, "_blueGem"), true);
        }},
       {"PaperBoxObject", true, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         const auto flaps = p.Refs(c, "_rotations");
+         const auto flaps = p.view.Refs(c, "_rotations");
          const float yaw[] = {150, -150}, pitch[] = {150, -150};
          for (size_t i = 0; i < flaps.size() && i < 4; ++i) {
            if (i < 2)
@@ -175,32 +166,32 @@ const std::vector<Opening>& Openings() {
          }
        }},
       {"PaintingObject", false, 1,
-       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Angle(p.Ref(c, "_Object"), 2, -60); }},
+       [](Poser& p, const ObjectView&, const ComponentView& c) { p.Angle(p.view.Ref(c, "_Object"), 2, -60); }},
       {"PaintingKitchenObject", false, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Position(p.Ref(c, "_panting"), 1, 0.3f);
-         p.Show(p.Ref(c, "_paintingPiece"), true);
+         p.Position(p.view.Ref(c, "_panting"), 1, 0.3f);
+         p.Show(p.view.Ref(c, "_paintingPiece"), true);
        }},
       {"SlanderObject", false, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Position(p.Ref(c, "_slander"), 2, -0.11f);
+         p.Position(p.view.Ref(c, "_slander"), 2, -0.11f);
        }},
       {"WindowObject", false, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Yaw(p.Ref(c, "_rotation1"), -70);
-         p.Yaw(p.Ref(c, "_rotation2"), -110);
+         p.Yaw(p.view.Ref(c, "_rotation1"), -70);
+         p.Yaw(p.view.Ref(c, "_rotation2"), -110);
        }},
       {"GateObject", false, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
          const float angle = c.fields.value("_targetRotation", 40.0f);
-         p.Yaw(p.Ref(c, "_rotationLeft"), -angle);
-         p.Yaw(p.Ref(c, "_rotationRight"), angle);
-         p.Show(p.Ref(c, "_lock"), false);
+         p.Yaw(p.view.Ref(c, "_rotationLeft"), -angle);
+         p.Yaw(p.view.Ref(c, "_rotationRight"), angle);
+         p.Show(p.view.Ref(c, "_lock"), false);
        }},
       {"StairObject", false, 1,
        [](Poser& p, const ObjectView&, const ComponentView& c) {
-         p.Position(p.Ref(c, "_stairMove"), 1, -0.32f);
-         p.Show(p.Ref(c, "_stairTransform"), true);
+         p.Position(p.view.Ref(c, "_stairMove"), 1, -0.32f);
+         p.Show(p.view.Ref(c, "_stairTransform"), true);
        }},
   };
   return table;

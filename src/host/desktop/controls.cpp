@@ -171,8 +171,10 @@ HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
       mouse_down_[button] = down;
       // Looking with the right button holds the pointer where it is, so a turn does not stop at the
       // edge of the screen; where the video driver cannot do that, the pointer's moves are used.
-      if (button == 1) relative_look_ = down && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
-      if (button == 1 && !down) SDL_SetRelativeMouseMode(SDL_FALSE);
+      if (button == 1) {
+        if (!down) SDL_SetRelativeMouseMode(SDL_FALSE);
+        relative_look_ = down && SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
+      }
       const Vec2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (button == 0)
         input_.HostPointer(at, down);

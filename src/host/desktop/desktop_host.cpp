@@ -89,8 +89,8 @@ class Window {
     sdl_ = true;
     // With no display SDL falls back to drawing off screen: right for a screenshot or a counted run,
     // an invisible window that never ends otherwise.
-    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (offscreen()) {
       if (o.frames <= 0 && o.screenshot.empty()) {
         SayNoDisplay("there is no display, and nothing asked for frames or a screenshot");
         return false;
@@ -132,8 +132,12 @@ class Window {
   }
 
   SDL_Window* get() const { return window_; }
+  // The video driver SDL chose: "x11", "wayland", or "offscreen"/"dummy" with no display at all.
+  std::string_view driver() const { return driver_; }
+  bool offscreen() const { return driver_ == "offscreen" || driver_ == "dummy"; }
 
  private:
+  std::string driver_;
   bool sdl_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -183,7 +187,7 @@ class DesktopHost {
   // frame loop will not come back. The game gets its quit notice, which writes the saves. It runs
   // before exit() starts, while every static the saving needs (the cipher's pass phrase, OpenSSL's
   // tables) still exists; an exit hook would run after some of them were gone.
-  void QuitFromExit() {
+  void QuitForLostDisplay() {
     if (!engine_ || engine_->quitRequested()) return;
     platform::log::Warning("[Desktop] the process is ending without the window closing (the display went away?): saving");
     engine_->Quit();
@@ -193,9 +197,8 @@ class DesktopHost {
   int Run() {
     if (!window_.Open(o_)) return 1;
     g_live_host = this;
-    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "x11") desktop::WatchForLostDisplay([] {
-        if (g_live_host) g_live_host->QuitFromExit();
+    if (window_.driver() == "x11") desktop::WatchForLostDisplay([] {
+        if (g_live_host) g_live_host->QuitForLostDisplay();
       });
     struct sigaction hang_up = {};
     hang_up.sa_handler = OnHangUp;
@@ -329,8 +332,7 @@ class DesktopHost {
     std::string text;
     for (const std::string& line : last) text += (text.empty() ? "" : "\n") + line;
     std::fprintf(stderr, "sneakout: %s\n", text.c_str());
-    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const bool someone_watches = driver != "offscreen" && driver != "dummy" && o_.frames <= 0 && !o_.fixed_step;
+    const bool someone_watches = !window_.offscreen() && o_.frames <= 0 && !o_.fixed_step;
     if (someone_watches) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Sneakout", text.c_str(), window_.get());
   }
 
@@ -532,8 +534,6 @@ class DesktopHost {
   std::vector<Notice> notices_;
   Clock::time_point started_ = Clock::now();
 };
-
-
 
 bool ParseSize(const char* text, int& w, int& h) {
   return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;

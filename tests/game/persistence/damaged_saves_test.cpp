@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/notice.h"
 #include "platform/storage.h"
+#include "support/test_files.h"
 
 using namespace sneakout;
 using game_testing::GameTest;
@@ -24,17 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Plant(const fs::path& file, const std::string& content) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << content;
-}
+using test_files::Plant;
+using test_files::ReadAll;
 
 // Names in the data folder that are neither the game's files nor their ".broken" copies: leftovers.
 std::vector<std::string> Leftovers(const fs::path& folder) {

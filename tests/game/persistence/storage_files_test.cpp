@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "platform/crypto.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "support/test_files.h"
 
 using namespace sneakout;
 using game_testing::GameTest;
@@ -22,17 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Plant(const fs::path& file, const std::string& content) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << content;
-}
+using test_files::Plant;
+using test_files::ReadAll;
 
 std::set<std::string> Entries(const fs::path& folder) {
   std::set<std::string> names;
