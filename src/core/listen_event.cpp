@@ -6,11 +6,6 @@
 #include "platform/log.h"
 
 namespace sneakout {
-namespace {
-void Skipped(const std::string& what) {
-  NoOwnerYet("[ListenEvent]", what);
-}
-}  // namespace
 
 void ListenEvent::OnEnable() {
   GameEvent::OnReciveMessage.Add(this, &ListenEvent::OnReciveMessage);
@@ -28,12 +23,12 @@ void ListenEvent::SetOutlines(bool on) {
 void ListenEvent::SendMessage(const TextList& message) {
   if (message.size() < 2) return;
   if (message[1] == "Enable") {
-    Skipped("TutorialSystem.ShowMessage " + _Description);
+    NoOwnerYet("[ListenEvent]", "TutorialSystem.ShowMessage " + _Description);
     SetOutlines(true);
-    Skipped("GameUICanvas event button \"Show\"");
+    NoOwnerYet("[ListenEvent]", "GameUICanvas event button \"Show\"");
   } else if (message[1] == "Disable") {
     SetOutlines(false);
-    Skipped("GameUICanvas event button \"Hide\"");
+    NoOwnerYet("[ListenEvent]", "GameUICanvas event button \"Hide\"");
   }
 }
 

@@ -16,12 +16,6 @@ namespace {
 
 using platform::Key;
 
-// The HUD's pause, map and hint buttons have no owner in this build yet: each key goes to the one
-// place its button's call will go, and until then says at debug level what it skipped.
-void Skipped(const std::string& what) {
-  NoOwnerYet("[KeyControls]", what);
-}
-
 // A finger's tap on whatever lies at the centre of the view (the crosshair).
 void TapCentre() {
   if (RaycastSystem* rays = RaycastSystem::Existing()) rays->TapAt(RaycastSystem::ScreenCentre());
@@ -35,13 +29,13 @@ void CrouchOrStand() {
 }
 
 void Pause() {
-  Skipped("GameUICanvas.OnPauseButton");
+  NoOwnerYet("[KeyControls]", "GameUICanvas.OnPauseButton");
 }
 void Map() {
-  Skipped("GameUICanvas.OnMapButton");
+  NoOwnerYet("[KeyControls]", "GameUICanvas.OnMapButton");
 }
 void Hint() {
-  Skipped("GameUICanvas.OnHintButton");
+  NoOwnerYet("[KeyControls]", "GameUICanvas.OnHintButton");
 }
 
 struct KeyAction {

@@ -15,10 +15,6 @@
 namespace sneakout {
 namespace {
 
-void Skipped(const std::string& what) {
-  NoOwnerYet("[GameEventSupport]", what);
-}
-
 constexpr float kShotLength = 100;
 constexpr uint32_t kTargetLayerMask = 1u << 9;
 
@@ -66,10 +62,10 @@ void GameEventSupport::CheckShot() {
     if (target->gameObject()->activeSelf()) ++standing;
   if (standing > 1) return;
   // The last target is down: the event is won.
-  Skipped("TutorialSystem.ShowMessage \"Complete events and get rewards\"");
+  NoOwnerYet("[GameEventSupport]", "TutorialSystem.ShowMessage \"Complete events and get rewards\"");
   int gas = 0;
   if (GameRuntimeData* progress = GameRuntimeData::Instance()) gas = ++progress->NumberOfGas;
-  Skipped("the item bar's entry \"Gas x" + std::to_string(gas) + "\"");
+  NoOwnerYet("[GameEventSupport]", "the item bar's entry \"Gas x" + std::to_string(gas) + "\"");
   GameEvent::OnSendMessageMethod("Event", {"Default Game"});
 }
 

@@ -14,10 +14,6 @@ constexpr float kGlideSeconds = 0.2f;
 constexpr float kTurnSeconds = 0.2f;
 constexpr float kLookDeadZone = 0.1f;
 
-void Skipped(const std::string& what) {
-  NoOwnerYet("[DynamicItemCore]", what);
-}
-
 }  // namespace
 
 void DynamicItemCore::OnCreate() {
@@ -84,7 +80,7 @@ void DynamicItemCore::TurnWithJoystick(platform::Vec2 movement, float rotationSp
 
 void DynamicItemCore::SetJustLooksState(const std::string& word) {
   _JustLooksState = word;
-  Skipped("JustLooksUICanvas.SetImplementState " + word);
+  NoOwnerYet("[DynamicItemCore]", "JustLooksUICanvas.SetImplementState " + word);
 }
 
 }  // namespace sneakout

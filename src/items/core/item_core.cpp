@@ -8,15 +8,6 @@
 #include "platform/log.h"
 
 namespace sneakout {
-namespace {
-
-// Calls into parts of the game that have no owner in this build yet (guidance, analytics): each is
-// the one place its call goes, and until then it says at debug level what it skipped.
-void Skipped(const std::string& what) {
-  NoOwnerYet("[ItemCore]", what);
-}
-
-}  // namespace
 
 ItemCore::State ItemCore::GetState(const std::string& /*name*/) const {
   return _State;
@@ -50,7 +41,7 @@ void ItemCore::Unsubscribe() {
 }
 
 void ItemCore::OnInteractObject(const TextList& msg) {
-  Skipped("DirectionSystem.OnInteractObjectMethod " + name());
+  NoOwnerYet("[ItemCore]", "DirectionSystem.OnInteractObjectMethod " + name());
   OnListenMessage(msg);
 }
 
@@ -72,7 +63,7 @@ void ItemCore::CountItemClick(const std::string& id) {
   FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
   if (!counters) return;
   const int count = counters->AddItemClick(id);
-  Skipped("FirebaseManager.EventClickItem " + id + " " + std::to_string(count));
+  NoOwnerYet("[ItemCore]", "FirebaseManager.EventClickItem " + id + " " + std::to_string(count));
 }
 
 }  // namespace sneakout

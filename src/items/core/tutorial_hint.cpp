@@ -4,20 +4,13 @@
 #include "platform/log.h"
 
 namespace sneakout {
-namespace {
-
-void Skipped(std::string_view what) {
-  NoOwnerYet("[TutorialHint]", what);
-}
-
-}  // namespace
 
 void TutorialHint::ShowMessage(std::string_view msg) {
-  Skipped("TutorialSystem.ShowMessage " + std::string(msg));
+  NoOwnerYet("[TutorialHint]", "TutorialSystem.ShowMessage " + std::string(msg));
 }
 
 void TutorialHint::SetTutorialBedroom() {
-  Skipped("TutorialSystem.SetTutorialBedroom");
+  NoOwnerYet("[TutorialHint]", "TutorialSystem.SetTutorialBedroom");
 }
 
 }  // namespace sneakout
