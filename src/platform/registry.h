@@ -177,8 +177,10 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
   static std::string Read(const Json& j, I& v, ReadContext&) {
     // A value the field cannot hold is refused, not wrapped or cut: the designer meant something else.
     const auto out_of_range = [&] {
-      return "expected a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
-             std::to_string(std::numeric_limits<I>::max()) + ", got " + j.dump();
+      std::string why = "expected a whole number from ";
+      why.append(std::to_string(std::numeric_limits<I>::min())).append(" to ");
+      why.append(std::to_string(std::numeric_limits<I>::max())).append(", got ").append(j.dump());
+      return why;
     };
     if (j.is_number_unsigned()) {
       const auto u = j.get<uint64_t>();
