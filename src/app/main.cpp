@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/game_registry.h"
+#include "app/run_report.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_input.h"
 #include "persistence/hash_lib.h"
@@ -36,6 +37,7 @@ struct Options {
   std::string screenshot;
   std::string record;
   std::string replay;
+  std::string report;
   bool autoplay = false;
   bool verbose = false;
   int pause_at = -1;  // headless: frame before which the app is paused and resumed, as a phone would
@@ -58,6 +60,7 @@ Options:
   --screenshot PATH   save a PNG of the last frame (window host)
   --record FILE       write the input of this run to FILE
   --replay FILE       play the input journal FILE (a window takes live input besides)
+  --report FILE       when the run ends, write what it ended in (state, player, hash) to FILE as JSON
   --autoplay          a bot plays the missions
   --pause-at N        headless: send the pause and resume notices before frame N
   --verbose           debug lines on stderr too
@@ -81,28 +84,44 @@ bool Parse(int argc, char** argv, Options& o) {
       return argv[++i];
     };
     long long n = 0;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--verbose") o.verbose = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--verbose")
+      o.verbose = true;
     else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--pause-at") {
       const char* v = value(argv[i]);
       if (!v || !ParseInt(v, n) || n < 0) {
         std::fprintf(stderr, "sneakout: %s takes a whole number >= 0\n", std::string(a).c_str());
         return false;
       }
-      if (a == "--frames") o.frames = static_cast<int>(n);
-      else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
-      else if (a == "--pause-at") o.pause_at = static_cast<int>(n);
-      else o.scene = static_cast<int>(n);
-    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" || a == "--replay") {
+      if (a == "--frames")
+        o.frames = static_cast<int>(n);
+      else if (a == "--seed")
+        o.seed = static_cast<uint64_t>(n);
+      else if (a == "--pause-at")
+        o.pause_at = static_cast<int>(n);
+      else
+        o.scene = static_cast<int>(n);
+    } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" ||
+               a == "--replay" || a == "--report") {
       const char* v = value(argv[i]);
       if (!v) return false;
-      if (a == "--data-dir") o.data_dir = v;
-      else if (a == "--assets") o.asset_dir = v;
-      else if (a == "--screenshot") o.screenshot = v;
-      else if (a == "--record") o.record = v;
-      else o.replay = v;
+      if (a == "--data-dir")
+        o.data_dir = v;
+      else if (a == "--assets")
+        o.asset_dir = v;
+      else if (a == "--screenshot")
+        o.screenshot = v;
+      else if (a == "--record")
+        o.record = v;
+      else if (a == "--report")
+        o.report = v;
+      else
+        o.replay = v;
     } else {
 #if SNEAKOUT_HAS_DESKTOP
       std::string error;
@@ -130,6 +149,15 @@ bool LoadReplay(const Options& o, std::optional<platform::ScriptedInput>& replay
   replay = platform::ScriptedInput::Load(o.replay, &error);
   if (replay) return true;
   std::fprintf(stderr, "sneakout: cannot replay %s: %s\n", o.replay.c_str(), error.c_str());
+  return false;
+}
+
+// False, with the reason on stderr, when the report could not be written.
+bool SaveReport(const Options& o, platform::GameEngine& engine, int frames) {
+  if (o.report.empty()) return true;
+  std::string error;
+  if (sneakout::WriteRunReport(o.report, sneakout::RunReport(engine, frames), &error)) return true;
+  std::fprintf(stderr, "sneakout: cannot write the run report %s: %s\n", o.report.c_str(), error.c_str());
   return false;
 }
 
@@ -167,12 +195,14 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
     host.Resume();
   });
   host.RunFrames(frames);
+  // Taken before the quit, which tears the scene down.
+  const bool reported = SaveReport(o, engine, host.framesRun());
   host.Quit();
   if (recorder) SaveRecording(o, *recorder);
   recorder.reset();
   std::printf("frames=%d simulated_seconds=%.3f live_objects=%zu\n", host.framesRun(), engine.time().time,
               engine.LiveObjectCount());
-  return 0;
+  return reported ? 0 : 1;
 }
 
 }  // namespace
@@ -202,7 +232,8 @@ int main(int argc, char** argv) {
   platform::log::OpenFile(data_dir / "sneakout.log");
 
   // The bot plays the missions, and there are no missions yet: say so rather than seem to take the flag.
-  if (o.autoplay) std::fputs("sneakout: --autoplay has no missions to play yet; playing without it\n", stderr);
+  if (o.autoplay)
+    std::fputs("sneakout: --autoplay has no missions to play yet; playing without it\n", stderr);
   if (o.headless) return RunHeadless(o, data_dir);
 #if SNEAKOUT_HAS_DESKTOP
   sneakout::DesktopOptions& d = o.desktop;
@@ -222,7 +253,9 @@ int main(int argc, char** argv) {
     if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
   };
   if (replay) d.before_frame = [&replay](platform::Engine& engine) { replay->ApplyFor(engine); };
-  d.before_shutdown = [&o, &recorder](platform::Engine&) {
+  bool reported = true;
+  d.before_shutdown = [&o, &recorder, &reported](platform::Engine& engine) {
+    reported = SaveReport(o, engine, static_cast<int>(engine.time().frameCount));
     if (recorder) SaveRecording(o, *recorder);
     recorder.reset();
   };
@@ -247,7 +280,8 @@ int main(int argc, char** argv) {
       facts.emplace_back("room", std::string(platform::EnumToString(rooms->_Room)));
     return facts;
   };
-  return sneakout::RunDesktop(d);
+  const int status = sneakout::RunDesktop(d);
+  return status == 0 && !reported ? 1 : status;
 #else
   std::fprintf(stderr,
                "sneakout: this build has no window host yet. Run it headless:\n"

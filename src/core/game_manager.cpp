@@ -129,6 +129,7 @@ void GameManager::PlayFromHome(Manager& manager) {
 
 void GameManager::OnGameComplete(const std::string& msg) {
   _GameState = GameState::Complete;
+  _completeMessage = msg;
   const std::string play_time =
       StaticTimerHelper::ConvertSeconds(StaticTimerHelper::CurrentTimeInSecond() - _startTime);
   if (msg == "Dead") {

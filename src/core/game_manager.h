@@ -28,6 +28,7 @@ class GameManager : public platform::Component {
   static GameManager* Instance() { return instance_.Get(); }
 
   std::string DeadBy;  // name of the NPC that caught the player; empty while nobody has
+  std::string _completeMessage;  // what the run last ended with ("Dead", "Victory"); empty while it runs
   std::vector<std::string> GameMotherIDs;
   std::vector<std::string> GameFatherIDs;
   GameState _GameState = GameState::None;  // the state; other parts write it too

@@ -50,6 +50,8 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Every entry, in the order of the file.
+  const std::vector<std::pair<std::string, int>>& entries() const { return values_; }
 
   // Writes the store through WriteTextFile, creating the folder if needed; logs a warning naming the
   // file when that fails. The changes above save by themselves; a failed save keeps the values in

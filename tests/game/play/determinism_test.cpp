@@ -1,10 +1,12 @@
-// Same seed, same input, same run: two scripted sessions of the real game end in the same state.
+// Same seed, same input, same run: two scripted sessions of the real game end in the same state. (The
+// same across two processes: tests/support/two_processes_check.cmake.)
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "app/run_report.h"
 #include "game/support/game_fixture.h"
 #include "host/headless/scripted_input.h"
 #include "persistence/game_runtime_data.h"
@@ -12,30 +14,6 @@
 #include "platform/engine.h"
 
 namespace {
-
-uint64_t Mix(uint64_t h, const void* data, size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
-// Every object's name, active flag, world pose and enabled components, in hierarchy order.
-uint64_t HashOf(const platform::Transform* t, uint64_t h) {
-  const platform::GameObject* o = t->gameObject();
-  h = Mix(h, o->name().data(), o->name().size());
-  const bool active = o->activeSelf();
-  h = Mix(h, &active, sizeof active);
-  const platform::Vec3 p = t->position();
-  const platform::Quat q = t->rotation();
-  h = Mix(h, &p, sizeof p);
-  h = Mix(h, &q, sizeof q);
-  for (const auto& c : o->components()) {
-    const bool enabled = c->enabled();
-    h = Mix(h, &enabled, sizeof enabled);
-  }
-  for (const platform::Transform* child : t->children()) h = HashOf(child, h);
-  return h;
-}
 
 class Determinism : public game_testing::GameTest {
  protected:
@@ -46,15 +24,15 @@ class Determinism : public game_testing::GameTest {
     NewEngine(42);
     EXPECT_TRUE(engine().LoadSceneNow(0));
     platform::ScriptedInput script;
-    script.Drag(200, 260, {900, 360}, {1100, 380})   // look right across the look pad
-        .Drag(300, 420, {260, 260}, {260, 400})       // the stick pushed up: forward
-        .Tap(450, {640, 360});                        // a tap in the middle of the view
+    script
+        .Drag(200, 260, {900, 360}, {1100, 380})  // look right across the look pad
+        .Drag(300, 420, {260, 260}, {260, 400})   // the stick pushed up: forward
+        .Tap(450, {640, 360});                    // a tap in the middle of the view
     for (int frame = 0; frame < 520; ++frame) {
       script.ApplyFor(engine());
       engine().Frame(1.0f / 60.0f);
     }
-    uint64_t h = 1469598103934665603ull;
-    for (const platform::GameObject* root : engine().Roots()) h = HashOf(root->transform(), h);
+    const uint64_t h = sneakout::StateHash(engine());
     if (auto* save = sneakout::GameRuntimeData::Instance()) *save_text = save->GameDataText();
     return h;
   }

@@ -1,0 +1,67 @@
+// The run report says what a run ended in: what Tom carries, how the run ended, and a state hash that
+// follows the world and the saved records but not the installation's own id.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/run_report.h"
+#include "core/game_manager.h"
+#include "game/support/touch_player.h"
+#include "persistence/runtime_storage_data.h"
+
+using namespace sneakout;
+using platform::Vec3;
+
+namespace {
+
+class RunReportTest : public game_testing::TouchPlayerTest {};
+
+}  // namespace
+
+TEST_F(RunReportTest, SaysWhatTomCarriesAndHowTheRunEnded) {
+  StartTheGame();
+  const auto before = RunReport(engine(), 0);
+  EXPECT_EQ(before["game_state"], "InGame");
+  EXPECT_EQ(before["outcome"], "running");
+  EXPECT_EQ(before["player"]["room"], "Bedroom");
+  EXPECT_TRUE(before["carried"].empty());
+
+  const Vec3 key = At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key");
+  WalkTo(key + engine().FindByPath("House/Props/Bedroom/Dresser")->transform()->forward() * 5.9f);
+  LookAt(At("House/Props/Bedroom/Dresser/Drawer_1/Front_1"));
+  TapOn(At("House/Props/Bedroom/Dresser/Drawer_1/Front_1"));
+  Wait(0.3);
+  // The drawer has slid out, and the key with it.
+  LookAt(At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
+  TapOn(At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
+  Wait(0.5);
+  const auto carrying = RunReport(engine(), 1);
+  ASSERT_EQ(carrying["carried"].size(), 1u);
+  EXPECT_EQ(carrying["carried"][0], "Key") << "his bedroom key";
+  EXPECT_NE(carrying["state_hash"], before["state_hash"]);
+  const Vec3 tom = engine().Find("Player")->transform()->position();
+  EXPECT_NEAR(carrying["player"]["position"][0].get<double>(), tom.x, 1e-4);
+  EXPECT_NEAR(carrying["player"]["position"][2].get<double>(), tom.z, 1e-4);
+
+  GameManager::Instance()->DeadBy = "NPC_Mother";
+  GameManager::Instance()->OnGameComplete("Dead");
+  const auto caught = RunReport(engine(), 2);
+  EXPECT_EQ(caught["outcome"], "dead");
+  EXPECT_EQ(caught["game_state"], "Complete");
+  EXPECT_EQ(caught["caught_by"], "NPC_Mother");
+  EXPECT_EQ(caught["deaths"], 1);
+}
+
+TEST_F(RunReportTest, TheHashFollowsSavedRecordsButNotTheDeviceId) {
+  StartTheGame();
+  const uint64_t start = StateHash(engine());
+  EXPECT_EQ(StateHash(engine()), start) << "taking the hash changes nothing";
+  ASSERT_TRUE(RuntimeStorageData::Player);
+  RuntimeStorageData::Player->Id = "another-installation";
+  EXPECT_EQ(StateHash(engine()), start);
+  RuntimeStorageData::Player->Gold += 10;
+  const uint64_t richer = StateHash(engine());
+  EXPECT_NE(richer, start);
+  engine().settings().SetInt("SomeFlag", 1);
+  EXPECT_NE(StateHash(engine()), richer);
+}
