@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "world/enviroment_system.h"
+#include "world/figure_pose.h"
 #include "world/game_event_support.h"
 #include "world/local_report.h"
 #include "world/location_manager.h"
@@ -15,6 +16,7 @@ void RegisterWorldTypes(platform::Registry& r) {
   r.Add<LocalReport>("LocalReport");
   r.Add<ViewReport>("ViewReport");
   r.Add<GameEventSupport>("GameEventSupport");
+  r.Add<FigurePose>("FigurePose");
 }
 
 }  // namespace sneakout

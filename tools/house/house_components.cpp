@@ -186,9 +186,9 @@ const Planned kGameComponents[] = {
   {"Player/Main Camera", "CameraLook", R"({"_Rotation": "./Player", "_CameraShakeOnMove": "./Player"})"},
   {"Center Anchor", "CenterHandle", "{}"},
   {"NPCs/NPC_Mother", "NPCMother", R"({"_viewCenter": "./NPCs/NPC_Mother/Eyes", "_audioSource": "./NPCs/NPC_Mother",
-      "animator": "./NPCs/NPC_Mother", "items": ["./Props/DryingRoom/Dog Bowl"], "outlines": ["./NPCs/NPC_Mother/Body"]})"},
+      "animator": "./NPCs/NPC_Mother", "items": ["./Props/DryingRoom/Dog Bowl"], "outlines": ["./NPCs/NPC_Mother/Figure"]})"},
   {"NPCs/NPC_Father", "NPCFather", R"({"_viewCenter": "./NPCs/NPC_Father/Eyes", "_audioSource": "./NPCs/NPC_Father",
-      "animator": "./NPCs/NPC_Father", "outlines": ["./NPCs/NPC_Father/Body"]})"},
+      "animator": "./NPCs/NPC_Father", "outlines": ["./NPCs/NPC_Father/Figure"]})"},
   {"NPCs/NPC_Dog", "NPCDog", R"({"_viewCenter": "./NPCs/NPC_Dog/Eyes", "animator": "./NPCs/NPC_Dog"})"},
 };
 // clang-format on

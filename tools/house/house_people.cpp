@@ -14,15 +14,157 @@ namespace {
 // Everything the main camera should not draw: the boy's own model and the minimap's door marks.
 constexpr int kPlayerCullingMask = ~((1 << kLayerPlayerBody) | (1 << kLayerMinimap));
 
-void Person(Builder& b, Node& n, const std::string& color, float height, bool outline) {
-  Node& body = b.Piece(n, "Body", {0, height * 0.45f, 0}, {2, height * 0.45f, 2},
-                       Builder::Mat(n.name() + " Clothes", color), 0, "Capsule");
-  if (outline)
-    body.Add("Outline", Json{{"enabled", false}, {"outlineColor", "#FF4040"}, {"outlineWidth", 4}});
-  b.Piece(n, "Head", {0, height * 0.97f, 0}, {1.2f, 1.2f, 1.2f}, Builder::Mat("Skin", "#F0C8A0"), 0,
+// A parent: primitives hung on pivots (FigurePose moves the pivots), under one "Figure" that carries the
+// outline the parent-reveal power switches on, so every part lights up as one silhouette.
+struct Look {
+  float height;        // top of the head
+  float hip;           // height of the hip joints
+  float thigh;         // hip joint to knee
+  float shoulder;      // height of the shoulder joints
+  float shoulderHalf;  // half the span between the shoulder joints
+  float chest, depth;  // the torso's width and depth
+  float upperArm, foreArm;
+  float leg, arm;    // thickness of the legs and arms
+  float head;        // the head's diameter
+  const char* top;   // shirt or dress
+  const char* legs;  // trousers, or the stockings under the dress
+  const char* skin;
+  const char* hair;
+  const char* shoes;
+  bool dress;  // a flared skirt and an apron over it
+};
+
+constexpr Look kMother{6.2f,  3.1f,  1.5f, 5.05f,     0.78f,     1.3f,      0.8f,      1.1f,      1.0f,
+                       0.46f, 0.34f, 0.9f, "#B8336A", "#E6B896", "#F2C6A0", "#6B3420", "#5A2A2A", true};
+constexpr Look kFather{6.8f,  3.4f,  1.7f, 5.6f,      1.02f,     1.95f,     1.1f,      1.3f,      1.15f,
+                       0.58f, 0.44f, 1.0f, "#3D6FB6", "#2E3440", "#E0B08A", "#2B2118", "#1E1A18", false};
+
+// A limb hanging from its pivot: a capsule `length` long and `thick` across.
+Node& Limb(Builder& b, Node& pivot, const std::string& name, float length, float thick, const Json& mat) {
+  return b.Piece(pivot, name, {0, -length / 2, 0}, {thick, length / 2, thick}, mat, 0, "Capsule");
+}
+
+void Person(Builder& b, Node& n, const Look& k) {
+  const std::string who = n.name().substr(4);  // "Mother", "Father"
+  const Json top = Builder::Mat(who + " Clothes", k.top), legs = Builder::Mat(who + " Legs", k.legs);
+  const Json skin = Builder::Mat(who + " Skin", k.skin), hair = Builder::Mat(who + " Hair", k.hair);
+  const Json shoes = Builder::Mat(who + " Shoes", k.shoes);
+  Node& figure = n.Child("Figure");
+  figure.Add("Outline", Json{{"enabled", false}, {"outlineColor", "#FF4040"}, {"outlineWidth", 4}});
+
+  Node& hips = figure.Child("Hips");
+  hips.At({0, k.hip, 0});
+  b.Piece(hips, "Pelvis", {0, 0.15f, 0}, {k.chest * 0.85f, 0.7f, k.depth * 0.95f}, k.dress ? top : legs, 0,
           "Sphere");
-  Node& eyes = n.Child("Eyes");
-  eyes.At({0, height * 0.95f, 0.55f});
+  Node& torso = hips.Child("Torso");
+  const float trunk = k.shoulder - k.hip;
+  b.Piece(torso, "Body", {0, trunk / 2 + 0.15f, 0}, {k.chest, trunk / 2 + 0.3f, k.depth}, top, 0, "Capsule");
+  if (k.dress) {
+    // The apron over the front, from the chest to the skirt's hem.
+    b.Piece(torso, "Apron Bib", {0, trunk * 0.55f, k.depth / 2 + 0.02f},
+            {k.chest * 0.55f, trunk * 0.5f, 0.05f}, Builder::Mat("Apron", "#F4F1EA"), 0);
+  } else {
+    b.Piece(torso, "Belt", {0, 0.05f, 0}, {k.chest * 0.9f, 0.18f, k.depth * 0.98f},
+            Builder::Mat("Father Belt", "#1A1410"), 0, "Cylinder");
+    b.Piece(torso, "Collar", {0, trunk + 0.02f, 0.1f}, {0.75f, 0.08f, 0.55f},
+            Builder::Mat("Father Collar", "#F0F0F0"), 0, "Cylinder");
+  }
+
+  Node& neck = torso.Child("Neck");
+  neck.At({0, trunk + 0.1f, 0});
+  b.Piece(neck, "Throat", {0, 0.15f, 0}, {0.36f, 0.2f, 0.36f}, skin, 0, "Cylinder");
+  const float r = k.head / 2, cy = 0.25f + r;
+  b.Piece(neck, "Head", {0, cy, 0.04f}, {k.head * 0.9f, k.head * 1.05f, k.head}, skin, 0, "Sphere");
+  b.Piece(neck, "Nose", {0, cy - 0.05f, r + 0.04f}, {0.14f, 0.2f, 0.16f}, skin, 0, "Sphere");
+  const Json dark = Builder::Mat("Eye", "#1A1A22");
+  for (float x : {-0.16f, 0.16f})
+    b.Piece(neck, x < 0 ? "Eye L" : "Eye R", {x, cy + 0.08f, r - 0.02f}, {0.1f, 0.12f, 0.1f}, dark, 0,
+            "Sphere");
+  if (k.dress) {
+    // Long hair: a cap over the crown, falling down her back, and a bun.
+    b.Piece(neck, "Hair", {0, cy + 0.12f, -0.1f}, {k.head * 1.0f, k.head * 0.95f, k.head * 1.02f}, hair, 0,
+            "Sphere");
+    b.Piece(neck, "Hair Back", {0, cy - 0.45f, -0.32f}, {k.head * 0.95f, 0.65f, 0.4f}, hair, 0, "Capsule");
+    b.Piece(neck, "Bun", {0, cy + 0.45f, -0.42f}, {0.45f, 0.45f, 0.45f}, hair, 0, "Sphere");
+  } else {
+    // Short hair and a moustache.
+    b.Piece(neck, "Hair", {0, cy + 0.14f, -0.08f}, {k.head * 0.96f, k.head * 0.9f, k.head * 1.0f}, hair, 0,
+            "Sphere");
+    b.Piece(neck, "Moustache", {0, cy - 0.2f, r - 0.01f}, {0.4f, 0.09f, 0.1f}, hair, 0);
+  }
+
+  for (int side = 0; side < 2; ++side) {
+    const std::string s = side ? " R" : " L";
+    const float x = side ? 1.0f : -1.0f;
+    Node& shoulder = torso.Child("Shoulder" + s);
+    shoulder.At({x * k.shoulderHalf, trunk - 0.1f, 0});
+    b.Piece(shoulder, "Shoulder Cap" + s, {0, 0, 0}, {k.arm * 1.5f, k.arm * 1.5f, k.arm * 1.5f}, top, 0,
+            "Sphere");
+    Limb(b, shoulder, "Upper Arm" + s, k.upperArm, k.arm, top);
+    Node& elbow = shoulder.Child("Elbow" + s);
+    elbow.At({0, -k.upperArm, 0});
+    // His sleeves are long; hers end at the elbow.
+    Limb(b, elbow, "Forearm" + s, k.foreArm, k.arm * 0.9f, k.dress ? skin : top);
+    b.Piece(elbow, "Hand" + s, {0, -k.foreArm - 0.05f, 0.02f}, {0.3f, 0.34f, 0.24f}, skin, 0, "Sphere");
+
+    Node& hip = hips.Child("Hip" + s);
+    hip.At({x * k.chest * 0.22f, 0, 0});
+    Limb(b, hip, "Thigh" + s, k.thigh + 0.2f, k.leg, legs).At({0, -k.thigh / 2 + 0.1f, 0});
+    Node& knee = hip.Child("Knee" + s);
+    knee.At({0, -k.thigh, 0});
+    const float shin = k.hip - k.thigh;
+    Limb(b, knee, "Shin" + s, shin - 0.1f, k.leg * 0.85f, legs);
+    b.Piece(knee, "Foot" + s, {0, -shin + 0.13f, 0.18f}, {k.leg * 0.95f, 0.26f, k.leg * 2.2f}, shoes, 0);
+  }
+  if (k.dress) {
+    // The skirt flares in three tiers down to the knees.
+    const Json dress = top;
+    for (int i = 0; i < 3; ++i)
+      b.Piece(hips, "Skirt " + std::to_string(i + 1), {0, -0.3f - 0.45f * i, 0},
+              {k.chest * (1.05f + 0.28f * i), 0.25f, k.depth * (1.3f + 0.4f * i)}, dress, 0, "Cylinder");
+    b.Piece(hips, "Apron", {0, -0.55f, k.depth * 0.65f + 0.25f}, {k.chest * 0.75f, 1.3f, 0.05f},
+            Builder::Mat("Apron", "#F4F1EA"), 0);
+  }
+  n.Child("Eyes").At({0, k.hip + trunk + 0.1f + cy + 0.08f, r + 0.1f});
+}
+
+// The dog: a four-legged figure with a tail and floppy ears, lying in wait on its bed.
+void Dog(Builder& b, Node& n) {
+  const Json fur = Builder::Mat("Dog Fur", "#D9AA62"), dark = Builder::Mat("Dog Ears", "#6A4024");
+  const Json muzzle = Builder::Mat("Dog Muzzle", "#F2E2C4"), black = Builder::Mat("Dog Nose", "#151515");
+  Node& figure = n.Child("Figure");
+  figure.At({0, 0.5f, -0.3f});  // on the bed's cushion
+  Node& torso = figure.Child("Torso");
+  torso.At({0, 1.6f, 0});
+  b.Piece(torso, "Body", {0, 0, 0}, {1.15f, 1.35f, 1.1f}, fur, 0, "Capsule").Euler({90, 0, 0});
+  b.Piece(torso, "Chest", {0, 0.05f, 0.75f}, {1.2f, 1.15f, 1.1f}, fur, 0, "Sphere");
+  Node& neck = torso.Child("Neck");
+  neck.At({0, 0.35f, 1.15f});
+  b.Piece(neck, "Neck Fur", {0, 0.3f, 0.15f}, {0.62f, 0.42f, 0.62f}, fur, 0, "Capsule").Euler({25, 0, 0});
+  b.Piece(neck, "Head", {0, 0.75f, 0.4f}, {0.9f, 0.85f, 1.0f}, fur, 0, "Sphere");
+  b.Piece(neck, "Snout", {0, 0.62f, 1.0f}, {0.5f, 0.38f, 0.6f}, muzzle, 0);
+  b.Piece(neck, "Nose", {0, 0.74f, 1.32f}, {0.22f, 0.16f, 0.12f}, black, 0, "Sphere");
+  for (float x : {-0.22f, 0.22f}) {
+    const bool left = x < 0;
+    b.Piece(neck, left ? "Eye L" : "Eye R", {x, 0.92f, 0.82f}, {0.12f, 0.12f, 0.08f}, black, 0, "Sphere");
+    b.Piece(neck, left ? "Ear L" : "Ear R", {x * 1.9f, 0.8f, 0.3f}, {0.14f, 0.6f, 0.38f}, dark, 0)
+        .Euler({0, 0, left ? -18.0f : 18.0f});
+  }
+  Node& jaw = neck.Child("Jaw");
+  jaw.At({0, 0.43f, 0.72f});
+  b.Piece(jaw, "Lower Jaw", {0, 0, 0.28f}, {0.42f, 0.13f, 0.52f}, muzzle, 0);
+  Node& tail = torso.Child("Tail");
+  tail.At({0, 0.3f, -1.3f}).Euler({25, 0, 0});
+  b.Piece(tail, "Tail Fur", {0, 0, -0.55f}, {0.22f, 0.55f, 0.22f}, fur, 0, "Capsule").Euler({90, 0, 0});
+  const char* legs[] = {"Leg FL", "Leg FR", "Leg BL", "Leg BR"};
+  for (int i = 0; i < 4; ++i) {
+    Node& leg = torso.Child(legs[i]);
+    leg.At({i % 2 ? 0.36f : -0.36f, -0.35f, i < 2 ? 0.8f : -0.85f});
+    Limb(b, leg, std::string(legs[i]) + " Fur", 1.15f, 0.32f, fur);
+    b.Piece(leg, std::string(legs[i]) + " Paw", {0, -1.15f, 0.08f}, {0.36f, 0.2f, 0.46f}, muzzle, 0,
+            "Sphere");
+  }
+  n.Child("Eyes").At({0, 3.3f, 1.9f});
 }
 
 }  // namespace
@@ -66,22 +208,33 @@ void BuildPeople(Builder& b) {
     const char* name;
     Vec3 at;
     float yaw;
-    const char* color;
-    float height;
+    const Look* look;
   };
-  const Npc parents[] = {{"NPC_Mother", {5, 0, -24.5f}, 180, "#A03060", 6.4f},
-                         {"NPC_Father", {-55, 0, -14}, 0, "#305090", 6.8f}};
+  // The mother cooks at the stove, facing the hob; the father sits on the sofa behind his home spot, so
+  // his routes start clear of it (the pose moves him back onto the seat).
+  const Npc parents[] = {{"NPC_Mother", {5, 0, -24.5f}, 180, &kMother},
+                         {"NPC_Father", {-55, 0, -14}, 0, &kFather}};
   for (const Npc& p : parents) {
+    const float height = p.look->height;
     Node& n = b.npcs->Child(p.name);
     n.At(p.at).Yaw(p.yaw);
     n.Add("Rigidbody", Json{{"isKinematic", true}, {"useGravity", false}});
-    n.Add("CapsuleCollider", Json{{"isTrigger", true},
-                                  {"center", V({0, p.height / 2, 0})},
-                                  {"radius", 1.2f},
-                                  {"height", p.height}});
+    n.Add("CapsuleCollider",
+          Json{{"isTrigger", true}, {"center", V({0, height / 2, 0})}, {"radius", 1.2f}, {"height", height}});
     n.Add("Animator");
-    n.Add("AudioSource", Json{{"volume", 0.15f}});
-    Person(b, n, p.color, p.height, true);
+    // Footsteps and the lines spoken on the spot come from the figure: a sound the boy hears grow as the
+    // parent nears, from a room or two away (farther than the fade of the house's other sounds, so
+    // that the steps warn him in time).
+    n.Add("AudioSource", Json{{"volume", 0.15f},
+                              {"spatialBlend", 1},
+                              {"rolloffMode", "Linear"},
+                              {"minDistance", 4},
+                              {"maxDistance", 40}});
+    Person(b, n, *p.look);
+    if (p.look->dress)
+      n.Add("FigurePose");
+    else
+      n.Add("FigurePose", Json{{"sitBack", 2.9f}, {"sitHeight", 1.9f}});
     b.Mark(p.name, p.at, "npc");
   }
   // The dog lies in the foyer and looks up the hall; it sees whatever is outside the rooms.
@@ -89,18 +242,13 @@ void BuildPeople(Builder& b) {
   dog.At({27, 0, -10}).Yaw(20);
   dog.Add("Rigidbody", Json{{"isKinematic", true}, {"useGravity", false}});
   dog.Add("CapsuleCollider", Json{{"isTrigger", true},
-                                  {"center", V({0, 1.2f, 0})},
+                                  {"center", V({0, 2.0f, 0})},
                                   {"radius", 1},
-                                  {"height", 3.4f},
+                                  {"height", 3.8f},
                                   {"direction", 2}});
   dog.Add("Animator");
-  const Json fur = Builder::Mat("Dog Fur", "#A07040");
-  b.Piece(dog, "Body", {0, 1.3f, 0}, {1.4f, 1.3f, 3}, fur, 0);
-  b.Piece(dog, "Head", {0, 2.2f, 1.7f}, {1.1f, 1.1f, 1.2f}, fur, 0);
-  for (int i = 0; i < 4; ++i)
-    b.Piece(dog, "Leg " + std::to_string(i + 1), {i % 2 ? 0.5f : -0.5f, 0.375f, i < 2 ? 1.1f : -1.1f},
-            {0.35f, 0.65f, 0.35f}, fur, 0);  // sunk into its bed, not standing on the floor under it
-  dog.Child("Eyes").At({0, 2.4f, 2.25f});
+  Dog(b, dog);
+  dog.Add("FigurePose", Json{{"fourLegs", true}, {"lieHeight", 1.0f}});
   b.Mark("NPC_Dog", dog.WorldPosition(), "npc");
 }
 
