@@ -140,7 +140,9 @@ Json FieldCodec<Color>::Write(const Color& v, WriteContext&) { return Json::arra
 std::string ReadRecordFields(const Json& j, void* obj, const std::vector<FieldInfo>& fields, ReadContext& ctx) {
   if (!j.is_object()) return "expected an object of fields, got " + JsonKind(j);
   for (const auto& [key, value] : j.items()) {
-    const auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+    // Named apart: a lambda may not capture a structured binding before clang 16.
+    const std::string& name = key;
+    const auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
     if (it == fields.end()) return "unknown field '" + key + "'";
     if (auto why = it->read(value, obj, ctx); !why.empty()) return "field '" + key + "': " + why;
   }
