@@ -382,6 +382,13 @@ TEST(ScriptedInputTest, BrokenJournalsAreRefusedNamingTheEvent) {
       {wrap(R"({"frame": 0, "type": "pointer", "down": true, "pos": [1]})"), "\"pos\" must be [x, y]"},
       {wrap(std::string(30000, '[') + std::string(30000, ']')), "nests deeper"},
       {wrap(R"({"frame": 0, "type": "stick", "move": [1e400, 0]})"), "not JSON"},
+      // Numbers their fields cannot hold, which used to be cut, wrapped or turned into infinity.
+      {R"({"format": "sneakout-input", "version": 4294967297, "events": []})", "version"},
+      {wrap(R"({"frame": 0, "type": "screen", "size": [1.09e32, 720]})"), "\"size\" must be from [1, 1]"},
+      {wrap(R"({"frame": 0, "type": "touch", "finger": 0, "phase": "Began", "pos": [1e300, 2]})"),
+       "numbers a float can hold"},
+      {wrap(R"({"frame": 0, "type": "touch", "finger": 4294967296, "phase": "Began", "pos": [1, 2]})"),
+       "\"finger\" must be a whole number an int can hold"},
   };
   for (const Case& c : cases) {
     std::string error;

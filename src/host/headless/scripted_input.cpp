@@ -1,6 +1,11 @@
 #include "host/headless/scripted_input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +53,30 @@ Json Pair(Vec2 v) {
   return Json::array({v.x, v.y});
 }
 
+// Far beyond any window, and far from where a size stops fitting an int.
+constexpr float kMaxScreenPixels = 65535;
+
+// The JSON number as an int, or nothing when it is not a whole number or an int cannot hold it.
+std::optional<int> WholeInt(const Json& j) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+  } else if (j.is_number_integer()) {
+    const auto n = j.get<int64_t>();
+    if (std::in_range<int>(n)) return static_cast<int>(n);
+  }
+  return std::nullopt;
+}
+
+// The JSON number as a float, or nothing when it is not a number or a float cannot hold it (a replay
+// of infinity would turn every position it touches into NaN, and could not be written back).
+std::optional<float> FiniteFloat(const Json& j) {
+  if (!j.is_number()) return std::nullopt;
+  const auto f = static_cast<float>(j.get<double>());
+  if (!std::isfinite(f)) return std::nullopt;
+  return f;
+}
+
 // Reads one event object; "" or the reason it is refused.
 std::string ReadEvent(const Json& j, ScriptedInput::Entry& out) {
   if (!j.is_object()) return "expected an object";
@@ -64,9 +93,11 @@ std::string ReadEvent(const Json& j, ScriptedInput::Entry& out) {
     std::string why;
     const Json* f = need(name, why);
     if (!f) return why;
-    if (!f->is_array() || f->size() != 2 || !(*f)[0].is_number() || !(*f)[1].is_number())
-      return std::string("\"") + name + "\" must be [x, y]";
-    v = {(*f)[0].get<float>(), (*f)[1].get<float>()};
+    if (!f->is_array() || f->size() != 2) return std::string("\"") + name + "\" must be [x, y]";
+    const auto x = FiniteFloat((*f)[0]), y = FiniteFloat((*f)[1]);
+    if (!x || !y)
+      return std::string("\"") + name + "\" must be [x, y] of numbers a float can hold, got " + f->dump();
+    v = {*x, *y};
     return {};
   };
   auto read_bool = [&](const char* name, bool& v) -> std::string {
@@ -81,8 +112,9 @@ std::string ReadEvent(const Json& j, ScriptedInput::Entry& out) {
     std::string why;
     const Json* f = need(name, why);
     if (!f) return why;
-    if (!f->is_number_integer()) return std::string("\"") + name + "\" must be a whole number";
-    v = f->get<int>();
+    const auto n = WholeInt(*f);
+    if (!n) return std::string("\"") + name + "\" must be a whole number an int can hold, got " + f->dump();
+    v = *n;
     return {};
   };
 
@@ -142,7 +174,9 @@ std::string ReadEvent(const Json& j, ScriptedInput::Entry& out) {
   if (t == "screen") {
     e.type = InputEvent::Type::ScreenSize;
     if (auto w = read_pair("size", e.position); !w.empty()) return w;
-    if (e.position.x < 1 || e.position.y < 1) return "\"size\" must be at least [1, 1]";
+    if (e.position.x < 1 || e.position.y < 1 || e.position.x > kMaxScreenPixels ||
+        e.position.y > kMaxScreenPixels)
+      return "\"size\" must be from [1, 1] to [65535, 65535]";
     e.position = {static_cast<float>(static_cast<int>(e.position.x)),
                   static_cast<float>(static_cast<int>(e.position.y))};
     return {};
@@ -363,14 +397,14 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(std::string_view text, std:
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (JsonNestsTooDeep(text)) return fail("it nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
+  if (JsonNestsTooDeep(text))
+    return fail("it nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded()) return fail("not JSON");
   if (!root.is_object()) return fail("expected an object with \"events\"");
   if (auto it = root.find("format"); it == root.end() || *it != kFormat)
     return fail(std::string("\"format\" is not \"") + kFormat + "\"");
-  if (auto it = root.find("version");
-      it == root.end() || !it->is_number_integer() || it->get<int>() != kVersion)
+  if (auto it = root.find("version"); it == root.end() || !it->is_number_integer() || *it != kVersion)
     return fail("unsupported \"version\" (this build reads " + std::to_string(kVersion) + ")");
   const auto events = root.find("events");
   if (events == root.end() || !events->is_array()) return fail("\"events\" must be a list");

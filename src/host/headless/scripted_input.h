@@ -38,8 +38,9 @@
 // - "stick": the movement stick from then on (WASD or a gamepad's left stick), length 0..1, +Y
 //   forward; "look": look movement of that frame in pixels, +Y up (mouse-look, the right stick).
 // Events of one frame are applied in the order they appear; the list need not be sorted by frame.
-// A file with an unknown type, a missing or mistyped field or a negative frame is refused as a whole,
-// with a message naming the event.
+// A file with an unknown type, a missing or mistyped field, a number its field cannot hold (a finger
+// beyond an int, a position beyond a float, a screen beyond 65535 pixels) or a negative frame is
+// refused as a whole, with a message naming the event.
 
 #include <cstdint>
 #include <filesystem>
