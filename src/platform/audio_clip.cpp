@@ -1,8 +1,9 @@
 // Reading sound files into clips. The RIFF reader is ours (every chunk length is checked against what
-// the file holds); Vorbis decoding is stb_vorbis, compiled in audio_vorbis.cpp.
+// the file holds); Vorbis decoding is libvorbisfile's.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -10,8 +11,9 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+// The callback tables the header would otherwise define read files through stdio; ours reads memory.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 namespace platform {
 
@@ -20,6 +22,9 @@ namespace {
 constexpr uintmax_t kMaxFileBytes = 512u << 20;
 constexpr int kMaxChannels = 32;
 constexpr int kMaxFrequency = 768000;
+// A few bytes of Vorbis can stand for a long silence, so a small damaged file could decode to more
+// than memory holds. Ten minutes of 48 kHz stereo fit; files that long are streamed anyway.
+constexpr size_t kMaxDecodedSamples = size_t{1} << 26;
 
 struct Decoded {
   int channels = 0;
@@ -163,13 +168,10 @@ uint32_t OggCrc(const unsigned char* page, size_t size) {
   return crc;
 }
 
-// stb_vorbis 1.22 believes the comment header's counts: a damaged one makes it free pointers it never
-// set, or overflow the size of an allocation. So the pages are checked here first: every complete page
-// must match its checksum, and the comment packet must hold what its counts say. Random damage then
-// fails the checksum, and a consistent but lying header fails the count check.
+// libogg skips a page whose checksum is wrong and decodes on, so a damaged file would play with a
+// gap, or not at all, without a word. The pages are checked here first: every complete page must match
+// its checksum. A file cut inside a page plays what is there, with a warning.
 std::string CheckOgg(const unsigned char* bytes, size_t size, std::string& warning) {
-  std::vector<std::string> packets(1);
-  uint32_t serial = 0;
   size_t pos = 0;
   for (int page = 0; pos < size; ++page) {
     if (size - pos < 27 || std::memcmp(bytes + pos, "OggS", 4) != 0) {
@@ -191,68 +193,110 @@ std::string CheckOgg(const unsigned char* bytes, size_t size, std::string& warni
       break;
     }
     if (OggCrc(p, page_size) != U32(p + 22)) return "page " + std::to_string(page) + " is damaged (checksum)";
-    if (page == 0) serial = U32(p + 14);
-    if (U32(p + 14) == serial && packets.size() <= 3) {
-      const unsigned char* data = p + 27 + segments;
-      for (size_t i = 0; i < segments && packets.size() <= 3; ++i) {
-        packets.back().append(reinterpret_cast<const char*>(data), p[27 + i]);
-        data += p[27 + i];
-        if (p[27 + i] < 255) packets.emplace_back();
-      }
-    }
     pos += page_size;
   }
-  if (packets.size() < 3) return "the stream headers are incomplete";
-  const std::string& comment = packets[1];
-  size_t at = 7;
-  auto take_length = [&](uint32_t& length) {
-    if (comment.size() - at < 4) return false;
-    length = U32(reinterpret_cast<const unsigned char*>(comment.data()) + at);
-    at += 4;
-    return length <= comment.size() - at;
-  };
-  uint32_t length = 0, count = 0;
-  if (comment.size() < 7 || comment[0] != 3 || comment.compare(1, 6, "vorbis") != 0)
-    return "the comment header is missing";
-  if (!take_length(length)) return "the comment header is damaged";
-  at += length;
-  if (comment.size() - at < 4) return "the comment header is damaged";
-  count = U32(reinterpret_cast<const unsigned char*>(comment.data()) + at);
-  at += 4;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!take_length(length)) return "the comment header is damaged";
-    at += length;
-  }
-  if (at >= comment.size() || !(comment[at] & 1)) return "the comment header is damaged";
   return {};
 }
 
-std::string ReadVorbis(const unsigned char* bytes, size_t size, bool decode, Decoded& out) {
-  if (size > static_cast<size_t>(std::numeric_limits<int>::max())) return "too large";
-  if (auto why = CheckOgg(bytes, size, out.warning); !why.empty()) return why;
-  int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes, static_cast<int>(size), &error, nullptr);
-  if (!v) return "not a readable Ogg Vorbis stream (decoder error " + std::to_string(error) + ")";
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  out.channels = info.channels;
-  out.frequency = static_cast<int>(info.sample_rate);
-  if (out.channels < 1 || out.channels > kMaxChannels || out.frequency < 1 || out.frequency > kMaxFrequency) {
-    stb_vorbis_close(v);
-    return "bad stream header";
+// The file in memory, as libvorbisfile reads a stream.
+struct MemoryStream {
+  const unsigned char* bytes;
+  size_t size;
+  size_t pos = 0;
+
+  static size_t Read(void* into, size_t item, size_t count, void* self) {
+    auto& s = *static_cast<MemoryStream*>(self);
+    if (item == 0) return 0;
+    const size_t items = std::min(count, (s.size - s.pos) / item);
+    std::memcpy(into, s.bytes + s.pos, items * item);
+    s.pos += items * item;
+    return items;
   }
-  out.frames = stb_vorbis_stream_length_in_samples(v);
+  static int Seek(void* self, ogg_int64_t offset, int whence) {
+    auto& s = *static_cast<MemoryStream*>(self);
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.pos)
+                                                  : static_cast<ogg_int64_t>(s.size);
+    if (offset < -base || offset > static_cast<ogg_int64_t>(s.size) - base) return -1;
+    s.pos = static_cast<size_t>(base + offset);
+    return 0;
+  }
+  static long Tell(void* self) { return static_cast<long>(static_cast<MemoryStream*>(self)->pos); }
+};
+
+std::string VorbisError(int code) {
+  switch (code) {
+    case OV_EREAD:
+      return "cannot be read";
+    case OV_ENOTVORBIS:
+      return "not Vorbis data";
+    case OV_EVERSION:
+      return "a Vorbis version this decoder does not know";
+    case OV_EBADHEADER:
+      return "damaged stream headers";
+    case OV_EBADLINK:
+      return "a damaged link of a chained stream";
+    default:
+      return "decoder error " + std::to_string(code);
+  }
+}
+
+// Decoded by libvorbisfile, the reference decoder.
+std::string ReadVorbis(const unsigned char* bytes, size_t size, bool decode, Decoded& out) {
+  if (size > static_cast<size_t>(std::numeric_limits<long>::max())) return "too large";
+  if (auto why = CheckOgg(bytes, size, out.warning); !why.empty()) return why;
+  MemoryStream stream{bytes, size};
+  const ov_callbacks callbacks{&MemoryStream::Read, &MemoryStream::Seek, nullptr, &MemoryStream::Tell};
+  OggVorbis_File file;
+  if (const int opened = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); opened < 0)
+    return "not a readable Ogg Vorbis stream (" + VorbisError(opened) + ")";
+  struct Closer {
+    OggVorbis_File& f;
+    ~Closer() { ov_clear(&f); }
+  } closer{file};
+  const vorbis_info* info = ov_info(&file, -1);
+  if (!info) return "no stream header";
+  out.channels = info->channels;
+  if (info->rate < 1 || info->rate > kMaxFrequency || out.channels < 1 || out.channels > kMaxChannels)
+    return "bad stream header (" + std::to_string(info->channels) + " channels at " +
+           std::to_string(info->rate) + " Hz)";
+  out.frequency = static_cast<int>(info->rate);
+  out.frames = std::max<ogg_int64_t>(ov_pcm_total(&file, -1), 0);
   if (decode) {
-    // Grown as decoded rather than sized from the header, which a broken file may overstate.
-    std::vector<short> chunk(4096 * static_cast<size_t>(out.channels));
+    // Grown as decoded rather than sized from the header, which a broken file may overstate. The
+    // samples come as floats and are made 16-bit here, clamped: a damaged stream decodes to wild values.
+    out.data.clear();
     for (;;) {
-      const int frames = stb_vorbis_get_samples_short_interleaved(v, out.channels, chunk.data(),
-                                                                  static_cast<int>(chunk.size()));
-      if (frames <= 0) break;
-      out.data.insert(out.data.end(), chunk.begin(), chunk.begin() + frames * out.channels);
+      float** pcm = nullptr;
+      int link = 0;
+      const long frames = ov_read_float(&file, &pcm, 4096, &link);
+      if (frames == 0) break;
+      if (frames == OV_HOLE) {
+        out.warning = "the data has a gap; playing around it";
+        continue;
+      }
+      if (frames < 0) {
+        out.warning =
+            "the data is damaged (" + VorbisError(static_cast<int>(frames)) + "); playing what came before";
+        break;
+      }
+      // A chained stream may change its shape from one link to the next; a clip has one shape.
+      const vorbis_info* now = ov_info(&file, link);
+      if (!now || now->channels != out.channels || now->rate != info->rate) {
+        out.warning = "a later part of the stream has another channel count or rate; playing the first part";
+        break;
+      }
+      if (out.data.size() + static_cast<size_t>(frames) * static_cast<size_t>(out.channels) >
+          kMaxDecodedSamples) {
+        out.warning = "the sound decodes to more than " + std::to_string(kMaxDecodedSamples) +
+                      " samples; the rest is left out";
+        break;
+      }
+      for (long i = 0; i < frames; ++i)
+        for (int c = 0; c < out.channels; ++c) out.data.push_back(FromUnit(pcm[c][i]));
     }
     out.frames = static_cast<int64_t>(out.data.size()) / out.channels;
   }
-  stb_vorbis_close(v);
   if (out.frames <= 0) return "no audio in the stream";
   return {};
 }
