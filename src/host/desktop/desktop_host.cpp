@@ -218,6 +218,7 @@ class DesktopHost {
     platform::log::Info("[Desktop] " + display.graphicsInterface + " on " + display.graphicsDevice);
     overlay_.SetGraphics(display.graphicsInterface + "\n" + display.graphicsDevice);
     overlay_.SetFacts(o_.overlay_facts);
+    overlay_.SetLines(o_.overlay_lines);
     show_overlay_ = o_.developer_overlay;
 
     textures_ = std::make_unique<desktop::GpuTextures>(o_.asset_dir);
@@ -350,9 +351,12 @@ class DesktopHost {
       return RenderTextureNamed(name, w, h);
     });
     DrawNotices();
-    if (show_overlay_)
+    if (show_overlay_) {
+      if (const platform::Camera* eye = platform::Camera::main(); eye && !eye->targetTexture)
+        overlay_.DrawWorldLines(engine, *eye, width_, height_);
       overlay_.Draw(engine, times_, scene_->stats(), ui_->drawnCount(), audio_ ? audio_->playingCount() : 0,
                     controls_->controllerCount(), width_, height_);
+    }
     imgui_->EndFrameAndDraw(width_, height_);
     textures_->Sweep();
   }

@@ -16,6 +16,12 @@
 
 namespace sneakout {
 
+// A line the game asks the developer overlay to draw in the world, over the scene and through walls.
+struct OverlayLine {
+  platform::Vec3 from, to;
+  platform::Color color;
+};
+
 struct DesktopOptions {
   uint64_t seed = 1;
   int first_scene = 0;
@@ -43,6 +49,10 @@ struct DesktopOptions {
   std::function<void(platform::Engine&)> before_shutdown;
   // Lines for the developer overlay (game state, focused object, room, NPCs), label then value.
   std::function<std::vector<std::pair<std::string, std::string>>(platform::Engine&)> overlay_facts;
+  // World-space lines drawn while the overlay is open (the NPCs' sight and hearing, their trails).
+  // `lines` comes in empty and is kept from frame to frame, so filling it costs no allocation once
+  // it has grown.
+  std::function<void(platform::Engine&, std::vector<OverlayLine>& lines)> overlay_lines;
 };
 
 // Opens the window and plays until the window closes, the game quits, or `frames` have run. Returns

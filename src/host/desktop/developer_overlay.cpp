@@ -122,4 +122,31 @@ void DeveloperOverlay::Draw(platform::Engine& engine, const OverlayTimes& times,
   ImGui::End();
 }
 
+void DeveloperOverlay::DrawWorldLines(platform::Engine& engine, const platform::Camera& camera, int width,
+                                      int height) {
+  if (!lines_) return;
+  line_buffer_.clear();
+  lines_(engine, line_buffer_);
+  if (line_buffer_.empty()) return;
+  const platform::Mat4 view_proj = camera.ProjectionMatrix() * camera.ViewMatrix();
+  ImDrawList* draw = ImGui::GetBackgroundDrawList();
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  auto on_screen = [w, h](const platform::Vec4& clip) {
+    return ImVec2((clip.x / clip.w * 0.5f + 0.5f) * w, (0.5f - clip.y / clip.w * 0.5f) * h);
+  };
+  for (const OverlayLine& line : line_buffer_) {
+    platform::Vec4 a = view_proj * platform::Vec4(line.from, 1), b = view_proj * platform::Vec4(line.to, 1);
+    // Cut the part behind the near plane (z > -w in clip space): projected, it would fold back across
+    // the screen.
+    const float da = a.z + a.w, db = b.z + b.w;
+    if (da < 0 && db < 0) continue;
+    if (da < 0) a = glm::mix(a, b, da / (da - db));
+    if (db < 0) b = glm::mix(b, a, db / (db - da));
+    if (a.w <= 1e-5f || b.w <= 1e-5f) continue;
+    draw->AddLine(
+        on_screen(a), on_screen(b),
+        ImGui::ColorConvertFloat4ToU32(ImVec4(line.color.r, line.color.g, line.color.b, line.color.a)), 2.0f);
+  }
+}
+
 }  // namespace sneakout::desktop

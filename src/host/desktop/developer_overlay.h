@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/desktop/desktop_host.h"
 #include "host/desktop/scene_renderer.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 
@@ -51,12 +53,20 @@ class DeveloperOverlay {
 
   void SetFacts(Facts facts) { facts_ = std::move(facts); }
   void SetGraphics(std::string description) { graphics_ = std::move(description); }
+  void SetLines(std::function<void(platform::Engine&, std::vector<OverlayLine>&)> lines) {
+    lines_ = std::move(lines);
+  }
   // Between ImGuiLayer::BeginFrame and EndFrameAndDraw.
   void Draw(platform::Engine& engine, const OverlayTimes& times, const SceneStats& scene, int ui_items,
             int voices, int controllers, int width, int height);
+  // The game's world lines as `camera` sees them, behind the overlay's windows. Between the same two
+  // calls as Draw.
+  void DrawWorldLines(platform::Engine& engine, const platform::Camera& camera, int width, int height);
 
  private:
   Facts facts_;
+  std::function<void(platform::Engine&, std::vector<OverlayLine>&)> lines_;
+  std::vector<OverlayLine> line_buffer_;
   std::string graphics_;
   double smoothed_frame_ = 1.0 / 60;
   double smoothed_interval_ = 1.0 / 60;
