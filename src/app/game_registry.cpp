@@ -7,6 +7,7 @@
 #include "items/carried/carried_registration.h"
 #include "items/core/item_core_registration.h"
 #include "items/furniture/furniture_registration.h"
+#include "npc/npc_registration.h"
 #include "persistence/persistence_registration.h"
 #include "platform/platform_registration.h"
 #include "player/player_registration.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterAudioGameTypes(registry);
   RegisterPlayerTypes(registry);
   RegisterWorldTypes(registry);
+  RegisterNpcTypes(registry);
 }
 
 }  // namespace sneakout

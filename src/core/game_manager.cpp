@@ -81,6 +81,10 @@ platform::Routine GameManager::StartScene() {
     Run().SetIsGameEvent(true);
     Run().PlayMusic("Main");
   } else if (manager->Scene == sneakout::Scene::Ingame) {
+    // The home screen sends the mode on its first frame, whether it is shown or not, so that every
+    // load of the house has its people at home or not as the mode says. It has no owner in this build
+    // yet: the house sends it here instead.
+    InGameEvent::OnChangeModeMethod(manager->Mode);
     auto player = Run().Player();
     if (player && !player->IsFirstOpen) {
       // The first run ever starts at once, with the tutorial, in the mode of the process.

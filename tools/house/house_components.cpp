@@ -186,9 +186,15 @@ const Planned kGameComponents[] = {
   {"Player/Main Camera", "CameraLook", R"({"_Rotation": "./Player", "_CameraShakeOnMove": "./Player"})"},
   {"Center Anchor", "CenterHandle", "{}"},
   {"NPCs/NPC_Mother", "NPCMother", R"({"_viewCenter": "./NPCs/NPC_Mother/Eyes", "_audioSource": "./NPCs/NPC_Mother",
-      "animator": "./NPCs/NPC_Mother", "items": ["./Props/DryingRoom/Dog Bowl"], "outlines": ["./NPCs/NPC_Mother/Figure"]})"},
+      "animator": "./NPCs/NPC_Mother", "items": ["./Props/DryingRoom/Dog Bowl"], "outlines": ["./NPCs/NPC_Mother/Figure"],
+      "_clips": ["sounds/voice/MomVoice0.ogg", "sounds/voice/MomVoice1.ogg", "sounds/voice/MomVoice2.ogg",
+      "sounds/voice/MomVoice3.ogg", "sounds/voice/MomVoice4.ogg", "sounds/voice/MomVoice5.ogg", "sounds/voice/MomVoice6.ogg",
+      "sounds/voice/MomVoice7.ogg", "sounds/voice/MomVoice8.ogg", "sounds/voice/MomVoice9.ogg"]})"},
   {"NPCs/NPC_Father", "NPCFather", R"({"_viewCenter": "./NPCs/NPC_Father/Eyes", "_audioSource": "./NPCs/NPC_Father",
-      "animator": "./NPCs/NPC_Father", "outlines": ["./NPCs/NPC_Father/Figure"]})"},
+      "animator": "./NPCs/NPC_Father", "outlines": ["./NPCs/NPC_Father/Figure"],
+      "_clips": ["sounds/voice/DadVoice0.ogg", "sounds/voice/DadVoice1.ogg", "sounds/voice/DadVoice2.ogg",
+      "sounds/voice/DadVoice3.ogg", "sounds/voice/DadVoice4.ogg", "sounds/voice/DadVoice5.ogg", "sounds/voice/DadVoice6.ogg",
+      "sounds/voice/DadVoice7.ogg", "sounds/voice/DadVoice8.ogg", "sounds/voice/DadVoice9.ogg"]})"},
   {"NPCs/NPC_Dog", "NPCDog", R"({"_viewCenter": "./NPCs/NPC_Dog/Eyes", "animator": "./NPCs/NPC_Dog"})"},
 };
 // clang-format on

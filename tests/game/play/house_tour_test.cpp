@@ -32,7 +32,8 @@ class HouseTourTest : public game_testing::TouchPlayerTest {
 }  // namespace
 
 TEST_F(HouseTourTest, FromHisBedroomThroughTheHallIntoTheKitchen) {
-  StartTheGame();
+  // Nobody at home: the mother cooking in the kitchen would hear him come in.
+  StartTheGame("Easy");
   rooms_.clear();
   // His door first: the key from the dresser's top drawer.
   const Vec3 key = At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/manager.h"
 #include "game/support/game_fixture.h"
 #include "host/headless/scripted_input.h"
 #include "platform/camera.h"
@@ -44,10 +45,13 @@ inline float FlatDistance(Vec3 a, Vec3 b) {
 
 class TouchPlayerTest : public GameTest {
  protected:
-  // From the Loading scene into the house, as on a first start, on a 1280x720 screen.
-  void StartTheGame() {
+  // From the Loading scene into the house, as on a first start, on a 1280x720 screen, in `mode`
+  // ("Easy": nobody at home).
+  void StartTheGame(const std::string& mode = "Hard") {
     journal_.AddScreenSize(Now(), 1280, 720);
     ASSERT_TRUE(engine().LoadSceneNow(0));
+    ASSERT_NE(sneakout::Manager::Existing(), nullptr);
+    sneakout::Manager::Existing()->Mode = mode;
     Wait(3.0);
     ASSERT_EQ(engine().activeSceneIndex(), 1);
     ASSERT_NE(sneakout::GameManager::Instance(), nullptr);
@@ -99,6 +103,15 @@ class TouchPlayerTest : public GameTest {
     Wait(0.2);  // he comes to rest
     EXPECT_LT(FlatDistance(Body().position(), goal), within + 0.3f)
         << "stuck at " << Body().position().x << ", " << Body().position().z;
+  }
+
+  // The stick held at `push` (a unit direction in Tom's frame: x right, y forward) for `seconds`, then
+  // let go; he walks whatever is in the way.
+  void WalkFor(Vec2 push, double seconds) {
+    Frame(stick_centre_, std::nullopt);
+    const double end = engine().time().time + seconds - 1e-6;
+    while (engine().time().time < end) Frame(stick_centre_ + push * stick_reach_, std::nullopt);
+    Frame(std::nullopt, std::nullopt);
   }
 
   // Drags the look pad until `target` sits in the middle of the view, lifting and landing again when

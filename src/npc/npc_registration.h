@@ -1,0 +1,12 @@
+#pragma once
+// The component types of the people of the house, for scene files.
+
+namespace platform {
+class Registry;
+}
+
+namespace sneakout {
+
+void RegisterNpcTypes(platform::Registry& r);
+
+}  // namespace sneakout
