@@ -1,5 +1,6 @@
 // sneakout: plays the game in a window, or headless for tests, bots and benchmarks.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,9 @@
 
 #include "app/game_registry.h"
 #include "app/run_report.h"
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "core/manager.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_input.h"
 #include "persistence/hash_lib.h"
@@ -34,6 +38,7 @@ struct Options {
   int scene = 0;
   std::string data_dir;
   std::string asset_dir = SNEAKOUT_ASSET_DIR;
+  std::string mode;  // "Easy", "Normal" or "Hard"; empty keeps the game's own
   std::string screenshot;
   std::string record;
   std::string replay;
@@ -57,6 +62,8 @@ Options:
   --data-dir DIR      where saves, settings and the log live (default: $XDG_DATA_HOME/sneakout)
   --assets DIR        where scenes, sounds and sprites are read from
   --scene N           first scene by load index: 0 Loading, 1 Ingame, 2 MiniGame (default 0)
+  --mode M            start the run in mode easy (nobody at home), normal (only the mother walks)
+                      or hard (both parents walk; the default)
   --screenshot PATH   save a PNG of the last frame (window host)
   --record FILE       write the input of this run to FILE
   --replay FILE       play the input journal FILE (a window takes live input besides)
@@ -71,6 +78,22 @@ bool ParseInt(const char* text, long long& out) {
   char* end = nullptr;
   out = std::strtoll(text, &end, 10);
   return end && *end == '\0' && end != text;
+}
+
+// "easy", "normal", "hard" in any case, as the game names the modes.
+bool ParseMode(std::string_view text, std::string& mode) {
+  for (const char* name : {"Easy", "Normal", "Hard"}) {
+    const std::string_view known = name;
+    if (text.size() != known.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < known.size(); ++i)
+      same = same && std::tolower(static_cast<unsigned char>(text[i])) ==
+                         std::tolower(static_cast<unsigned char>(known[i]));
+    if (!same) continue;
+    mode = name;
+    return true;
+  }
+  return false;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -88,6 +111,14 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "--mode") {
+      const char* v = value(argv[i]);
+      if (!v) return false;
+      if (!ParseMode(v, o.mode)) {
+        std::fprintf(stderr, "sneakout: --mode takes easy, normal or hard\n");
+        return false;
+      }
+    }
     else if (a == "--autoplay")
       o.autoplay = true;
     else if (a == "--verbose")
@@ -167,6 +198,21 @@ void SaveRecording(const Options& o, const platform::InputRecorder& recorder) {
     std::fprintf(stderr, "sneakout: cannot write the input journal: %s\n", error.c_str());
 }
 
+// The run starts in `mode`, as if picked on the home screen: the application manager keeps it for the
+// house to apply when it loads, and a house started on its own (--scene 1) takes it at once. Asked of
+// the first frame's task queue, once the first scene is there, and again until one of them is.
+void StartInMode(platform::Engine& engine, const std::string& mode) {
+  if (mode.empty()) return;
+  engine.tasks().Enqueue([&engine, mode] {
+    if (sneakout::Manager* manager = sneakout::Manager::Existing())
+      manager->Mode = mode;
+    else if (sneakout::GameManager::Instance())
+      sneakout::InGameEvent::OnChangeModeMethod(mode);
+    else
+      StartInMode(engine, mode);
+  });
+}
+
 int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   platform::HeadlessOptions ho;
   ho.seed = o.seed;
@@ -177,6 +223,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   platform::Engine& engine = host.engine();
   engine.SetDataFolder(data_dir);
   sneakout::RegisterAllTypes(engine.registry());
+  StartInMode(engine, o.mode);
   std::string error;
   std::optional<platform::ScriptedInput> replay;
   if (!LoadReplay(o, replay)) return 1;
@@ -249,6 +296,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::InputRecorder> recorder;
   d.prepare = [&o, &recorder](platform::Engine& engine) {
     sneakout::RegisterAllTypes(engine.registry());
+    StartInMode(engine, o.mode);
     // Made before the first frame so the journal starts with the run.
     if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
   };

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/game_manager.h"
 #include "core/manager.h"
+#include "npc/npc_handle.h"
 #include "persistence/firebase_runtime_data.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/record_json.h"
@@ -82,6 +84,21 @@ void HashRecords(platform::GameEngine& engine, Hasher& h) {
   }
 }
 
+// The people of the house, hidden ones too, in hierarchy order.
+std::vector<NPCHandle*> People(platform::GameEngine& engine) {
+  return engine.FindObjectsOfType<NPCHandle>(true);
+}
+
+// What the pose does not show: the state, the route and the point reached on it.
+void HashPeople(platform::GameEngine& engine, Hasher& h) {
+  for (const NPCHandle* npc : People(engine)) {
+    h.Text(npc->name());
+    h.Whole(static_cast<int64_t>(npc->_state));
+    h.Text(npc->_wayIndex);
+    h.Whole(npc->currentPointIndex);
+  }
+}
+
 PlayerHandle* Tom() {
   const GameManager* gm = GameManager::Instance();
   if (!gm) return nullptr;
@@ -111,6 +128,7 @@ uint64_t StateHash(platform::GameEngine& engine) {
   Hasher h;
   for (const platform::GameObject* root : engine.Roots()) HashObject(*root->transform(), h);
   HashRecords(engine, h);
+  HashPeople(engine, h);
   return h.value();
 }
 
@@ -136,6 +154,17 @@ nlohmann::ordered_json RunReport(platform::GameEngine& engine, int frames) {
     player["posture"] = std::string(platform::EnumToString(tom->bodyState));
   }
   r["player"] = player;
+
+  Json npcs = Json::array();
+  for (const NPCHandle* npc : People(engine)) {
+    const platform::Vec3 p = npc->transform()->position();
+    npcs.push_back(Json{{"name", npc->name()},
+                        {"state", std::string(platform::EnumToString(npc->_state))},
+                        {"route", npc->_wayIndex},
+                        {"point", npc->currentPointIndex},
+                        {"position", Json::array({p.x, p.y, p.z})}});
+  }
+  r["npcs"] = npcs;
 
   Json mission = Json::object();
   const GameSave* save = SaveOfMode(mode);

@@ -3,7 +3,7 @@
 // runs of the same seed and input without looking inside either. Later systems add their state to it.
 //
 // The state hash covers every live object (name, active flag, world pose, which components are enabled)
-// in hierarchy order and every saved record. Poses are rounded first (kHashPositionStep, kHashRotationStep)
+// in hierarchy order, every saved record, and each NPC's state, route and point on it. Poses are rounded first (kHashPositionStep, kHashRotationStep)
 // so that two builds whose floating point differs in the last bits still agree; the device id is left out,
 // since it names the installation and not the run.
 
@@ -25,8 +25,8 @@ inline constexpr double kHashRotationStep = 1e-4;  // of each unit-quaternion co
 uint64_t StateHash(platform::GameEngine& engine);
 
 // frames, simulated_seconds, mode, game_state, outcome ("running", "dead" or "victory"), player
-// {position, room, posture}, mission {group, position}, carried, deaths, days, state_hash (16 hex
-// digits).
+// {position, room, posture}, npcs [{name, state, route, point, position}], mission {group, position},
+// carried, deaths, days, state_hash (16 hex digits).
 nlohmann::ordered_json RunReport(platform::GameEngine& engine, int frames);
 
 // Written whole or not at all; false with the reason in `error`.

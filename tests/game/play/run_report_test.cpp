@@ -7,6 +7,7 @@
 #include "app/run_report.h"
 #include "core/game_manager.h"
 #include "game/support/touch_player.h"
+#include "npc/npc_mother.h"
 #include "persistence/runtime_storage_data.h"
 
 using namespace sneakout;
@@ -64,4 +65,29 @@ TEST_F(RunReportTest, TheHashFollowsSavedRecordsButNotTheDeviceId) {
   EXPECT_NE(richer, start);
   engine().settings().SetInt("SomeFlag", 1);
   EXPECT_NE(StateHash(engine()), richer);
+}
+
+TEST_F(RunReportTest, ThePeopleOfTheHouseAreReportedAndHashedByStateRouteAndPoint) {
+  StartTheGame();
+  const auto report = RunReport(engine(), 0);
+  ASSERT_EQ(report["npcs"].size(), 3u);
+  EXPECT_EQ(report["npcs"][0]["name"], "NPC_Mother");
+  EXPECT_EQ(report["npcs"][0]["state"], "Init");
+  EXPECT_EQ(report["npcs"][0]["route"], "");
+  EXPECT_EQ(report["npcs"][0]["point"], 0);
+  const Vec3 dog = engine().FindByPath("House/NPCs/NPC_Dog")->transform()->position();
+  EXPECT_NEAR(report["npcs"][2]["position"][0].get<double>(), dog.x, 1e-4);
+
+  // What the pose does not show still tells two runs apart.
+  auto* mother = engine().FindObjectOfType<NPCMother>();
+  const uint64_t start = StateHash(engine());
+  mother->_state = NPCHandle::State::Wait;
+  const uint64_t waiting = StateHash(engine());
+  EXPECT_NE(waiting, start);
+  mother->_wayIndex = "4";
+  const uint64_t routed = StateHash(engine());
+  EXPECT_NE(routed, waiting);
+  mother->currentPointIndex = 3;
+  EXPECT_NE(StateHash(engine()), routed);
+  EXPECT_EQ(RunReport(engine(), 1)["npcs"][0]["point"], 3);
 }
