@@ -1,9 +1,8 @@
 // Reading sound files into clips. The RIFF reader is ours (every chunk length is checked against what
-// the file holds); Vorbis decoding is libvorbisfile's.
+// the file holds); Vorbis decoding is libvorbis's.
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -11,9 +10,8 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 
-// The callback tables the header would otherwise define read files through stdio; ours reads memory.
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
 
 namespace platform {
 
@@ -198,104 +196,133 @@ std::string CheckOgg(const unsigned char* bytes, size_t size, std::string& warni
   return {};
 }
 
-// The file in memory, as libvorbisfile reads a stream.
-struct MemoryStream {
-  const unsigned char* bytes;
-  size_t size;
-  size_t pos = 0;
+// What libogg and libvorbis hold while one stream is read, released in the order they need.
+struct VorbisStream {
+  ogg_sync_state sync;
+  ogg_stream_state stream;
+  vorbis_info info;
+  vorbis_comment comment;
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  bool stream_open = false, dsp_open = false, block_open = false;
 
-  static size_t Read(void* into, size_t item, size_t count, void* self) {
-    auto& s = *static_cast<MemoryStream*>(self);
-    if (item == 0) return 0;
-    const size_t items = std::min(count, (s.size - s.pos) / item);
-    std::memcpy(into, s.bytes + s.pos, items * item);
-    s.pos += items * item;
-    return items;
+  VorbisStream() {
+    ogg_sync_init(&sync);
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
   }
-  static int Seek(void* self, ogg_int64_t offset, int whence) {
-    auto& s = *static_cast<MemoryStream*>(self);
-    const ogg_int64_t base = whence == SEEK_SET   ? 0
-                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.pos)
-                                                  : static_cast<ogg_int64_t>(s.size);
-    if (offset < -base || offset > static_cast<ogg_int64_t>(s.size) - base) return -1;
-    s.pos = static_cast<size_t>(base + offset);
-    return 0;
+  ~VorbisStream() {
+    if (block_open) vorbis_block_clear(&block);
+    if (dsp_open) vorbis_dsp_clear(&dsp);
+    if (stream_open) ogg_stream_clear(&stream);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    ogg_sync_clear(&sync);
   }
-  static long Tell(void* self) { return static_cast<long>(static_cast<MemoryStream*>(self)->pos); }
+  VorbisStream(const VorbisStream&) = delete;
+  VorbisStream& operator=(const VorbisStream&) = delete;
+
+  // The next page of the first logical stream; false at the end of the data.
+  bool NextPage(ogg_page& page) {
+    for (;;) {
+      const int got = ogg_sync_pageout(&sync, &page);
+      if (got == 0) return false;
+      if (got < 0) continue;  // bytes between pages, skipped by the sync layer
+      if (!stream_open) {
+        ogg_stream_init(&stream, ogg_page_serialno(&page));
+        stream_open = true;
+      }
+      if (ogg_stream_pagein(&stream, &page) == 0) return true;  // pages of other streams are left out
+    }
+  }
 };
 
-std::string VorbisError(int code) {
-  switch (code) {
-    case OV_EREAD:
-      return "cannot be read";
-    case OV_ENOTVORBIS:
-      return "not Vorbis data";
-    case OV_EVERSION:
-      return "a Vorbis version this decoder does not know";
-    case OV_EBADHEADER:
-      return "damaged stream headers";
-    case OV_EBADLINK:
-      return "a damaged link of a chained stream";
-    default:
-      return "decoder error " + std::to_string(code);
-  }
-}
-
-// Decoded by libvorbisfile, the reference decoder.
+// Decoded with libvorbis itself, page by page: its file layer (libvorbisfile) keeps memory it took
+// for a stream whose headers it then refuses.
 std::string ReadVorbis(const unsigned char* bytes, size_t size, bool decode, Decoded& out) {
   if (size > static_cast<size_t>(std::numeric_limits<long>::max())) return "too large";
   if (auto why = CheckOgg(bytes, size, out.warning); !why.empty()) return why;
-  MemoryStream stream{bytes, size};
-  const ov_callbacks callbacks{&MemoryStream::Read, &MemoryStream::Seek, nullptr, &MemoryStream::Tell};
-  OggVorbis_File file;
-  if (const int opened = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); opened < 0)
-    return "not a readable Ogg Vorbis stream (" + VorbisError(opened) + ")";
-  struct Closer {
-    OggVorbis_File& f;
-    ~Closer() { ov_clear(&f); }
-  } closer{file};
-  const vorbis_info* info = ov_info(&file, -1);
-  if (!info) return "no stream header";
-  out.channels = info->channels;
-  if (info->rate < 1 || info->rate > kMaxFrequency || out.channels < 1 || out.channels > kMaxChannels)
-    return "bad stream header (" + std::to_string(info->channels) + " channels at " +
-           std::to_string(info->rate) + " Hz)";
-  out.frequency = static_cast<int>(info->rate);
-  out.frames = std::max<ogg_int64_t>(ov_pcm_total(&file, -1), 0);
-  if (decode) {
-    // Grown as decoded rather than sized from the header, which a broken file may overstate. The
-    // samples come as floats and are made 16-bit here, clamped: a damaged stream decodes to wild values.
-    out.data.clear();
+  VorbisStream v;
+  char* buffer = ogg_sync_buffer(&v.sync, static_cast<long>(size));
+  if (!buffer) return "too large";
+  std::memcpy(buffer, bytes, size);
+  ogg_sync_wrote(&v.sync, static_cast<long>(size));
+
+  ogg_page page;
+  ogg_packet packet;
+  int headers = 0;
+  bool ended = false;
+  ogg_int64_t last_granule = -1;
+  const auto note_page = [&] {
+    if (ogg_page_granulepos(&page) >= 0) last_granule = ogg_page_granulepos(&page);
+    if (ogg_page_eos(&page)) ended = true;
+  };
+  while (headers < 3) {
+    if (!v.NextPage(page)) return "the stream headers are incomplete";
+    note_page();
+    while (headers < 3) {
+      const int got = ogg_stream_packetout(&v.stream, &packet);
+      if (got == 0) break;
+      if (got < 0 || vorbis_synthesis_headerin(&v.info, &v.comment, &packet) < 0)
+        return headers == 0 ? "not Vorbis data" : "the stream headers are damaged";
+      ++headers;
+    }
+  }
+  out.channels = v.info.channels;
+  if (v.info.rate < 1 || v.info.rate > kMaxFrequency || out.channels < 1 || out.channels > kMaxChannels)
+    return "bad stream header (" + std::to_string(v.info.channels) + " channels at " +
+           std::to_string(v.info.rate) + " Hz)";
+  out.frequency = static_cast<int>(v.info.rate);
+
+  if (!decode) {
+    // The length is the position the last page gives.
+    while (!ended && v.NextPage(page)) note_page();
+    out.frames = std::max<ogg_int64_t>(last_granule, 0);
+    if (out.frames <= 0) return "no audio in the stream";
+    return {};
+  }
+
+  if (vorbis_synthesis_init(&v.dsp, &v.info) != 0) return "the stream headers are damaged";
+  v.dsp_open = true;
+  if (vorbis_block_init(&v.dsp, &v.block) != 0) return "the stream headers are damaged";
+  v.block_open = true;
+  // Grown as decoded rather than sized from the header, which a broken file may overstate. The samples
+  // come as floats and are made 16-bit here, clamped: a damaged stream decodes to wild values.
+  out.data.clear();
+  const size_t channels = static_cast<size_t>(out.channels);
+  bool full = false;
+  for (bool more = true; more && !full;) {
     for (;;) {
-      float** pcm = nullptr;
-      int link = 0;
-      const long frames = ov_read_float(&file, &pcm, 4096, &link);
-      if (frames == 0) break;
-      if (frames == OV_HOLE) {
+      const int got = ogg_stream_packetout(&v.stream, &packet);
+      if (got == 0) break;
+      if (got < 0) {
         out.warning = "the data has a gap; playing around it";
         continue;
       }
-      if (frames < 0) {
-        out.warning =
-            "the data is damaged (" + VorbisError(static_cast<int>(frames)) + "); playing what came before";
-        break;
+      // A packet that does not decode is left out, as players do.
+      if (vorbis_synthesis(&v.block, &packet) == 0) vorbis_synthesis_blockin(&v.dsp, &v.block);
+      float** pcm = nullptr;
+      for (int frames; (frames = vorbis_synthesis_pcmout(&v.dsp, &pcm)) > 0;) {
+        if (out.data.size() + static_cast<size_t>(frames) * channels > kMaxDecodedSamples) {
+          out.warning = "the sound decodes to more than " + std::to_string(kMaxDecodedSamples) +
+                        " samples; the rest is left out";
+          full = true;
+          break;
+        }
+        for (int i = 0; i < frames; ++i)
+          for (size_t c = 0; c < channels; ++c) out.data.push_back(FromUnit(pcm[c][i]));
+        vorbis_synthesis_read(&v.dsp, frames);
       }
-      // A chained stream may change its shape from one link to the next; a clip has one shape.
-      const vorbis_info* now = ov_info(&file, link);
-      if (!now || now->channels != out.channels || now->rate != info->rate) {
-        out.warning = "a later part of the stream has another channel count or rate; playing the first part";
-        break;
-      }
-      if (out.data.size() + static_cast<size_t>(frames) * static_cast<size_t>(out.channels) >
-          kMaxDecodedSamples) {
-        out.warning = "the sound decodes to more than " + std::to_string(kMaxDecodedSamples) +
-                      " samples; the rest is left out";
-        break;
-      }
-      for (long i = 0; i < frames; ++i)
-        for (int c = 0; c < out.channels; ++c) out.data.push_back(FromUnit(pcm[c][i]));
+      if (full) break;
     }
-    out.frames = static_cast<int64_t>(out.data.size()) / out.channels;
+    more = !ended && v.NextPage(page);
+    if (more) note_page();
+  }
+  out.frames = static_cast<int64_t>(out.data.size() / channels);
+  // The last block is decoded whole; the stream's final position says where the sound ends in it.
+  if (last_granule >= 0 && last_granule < out.frames) {
+    out.frames = last_granule;
+    out.data.resize(static_cast<size_t>(out.frames) * channels);
   }
   if (out.frames <= 0) return "no audio in the stream";
   return {};

@@ -172,9 +172,10 @@ TEST_F(BrokenClipTest, BrokenFilesGiveNullAndOneLine) {
       {"damaged_page.ogg", ogg_.substr(0, 100) + "\x01" + ogg_.substr(101)},
       {"lying_comment_count.ogg", WithCommentCount(ogg_, 0x20000001)},
       {"empty_comment_count.ogg", WithCommentCount(ogg_, 0xFFFFFFFF)},
-      // Streams damaged behind good checksums, found by the fuzzer: setup headers a decoder left memory
-      // behind on, one that asked it for megabytes, a codebook too large to count, wild samples.
+      // Streams damaged behind good checksums, found by the fuzzer: headers that decoders left memory
+      // behind on, one that asked for megabytes, a codebook too large to count, wild samples.
       {"setup_left_behind.ogg", FuzzInput("crash-4733078c89f7951c3be8ae0d79f80888c38ab532")},
+      {"headers_refused_late.ogg", FuzzInput("crash-7509881a14f6e1bc0bcda2f81f94fe8c6b6675ef")},
       {"setup_asks_for_megabytes.ogg", FuzzInput("crash-222b3c49619797e41cfd9ddd32fbebc96fb875e9")},
       {"codebook_beyond_counting.ogg", FuzzInput("crash-92dbd0ea2331839af948176f6c63cc5ac07edb00")},
       {"wild_samples.ogg", FuzzInput("crash-6008ad099cb8bcb4dde4ac6e1d346842df6979a7")},
