@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bus_types.h"
+#include "persistence/record_json.h"
 
 namespace sneakout {
 
@@ -40,8 +41,8 @@ struct GameSave {
     f.Field("Items", self.Items);
     f.Field("_requireComputerPassword", self._requireComputerPassword);
     f.Field("_requireLaptopPassword", self._requireLaptopPassword);
-    f.Field("_missionNumber", self._missionNumber);
-    f.Field("_missionPosition", self._missionPosition);
+    f.Field("_missionNumber", self._missionNumber, kNotNegative);
+    f.Field("_missionPosition", self._missionPosition, kNotNegative);
   }
 };
 

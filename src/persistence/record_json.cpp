@@ -58,6 +58,19 @@ void RecordReader::Field(std::string_view key, int& value) {
   Wrong(key, "a whole number in range");
 }
 
+void RecordReader::Field(std::string_view key, int& value, IntRange range) {
+  int read = value;
+  const size_t known = problems_.size();
+  Field(key, read);
+  if (problems_.size() != known) return;
+  if (read < range.min || read > range.max) {
+    problems_.push_back(path_ + std::string(key) + " " + std::to_string(read) + " is not from " +
+                        std::to_string(range.min) + " to " + std::to_string(range.max));
+    return;
+  }
+  value = read;
+}
+
 void RecordReader::Field(std::string_view key, bool& value) {
   const RecordJson* j = Find(key);
   if (!j) return;

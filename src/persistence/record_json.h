@@ -7,12 +7,14 @@
 //     ...
 //   }
 // Reading ignores unknown keys and keeps the default of a field whose key is missing; a key of the
-// wrong type keeps the default too and is reported, so one damaged value does not cost the record.
+// wrong type, or a number its field cannot hold (beyond an int or a float, or outside the IntRange the
+// field gives), keeps the default too and is reported, so one damaged value does not cost the record.
 //
 // Lists of texts and lists of nested records (each with a Visit of its own) are fields too. A nested
 // record that is not a JSON object is reported and left out of its list; a list of texts holding
 // anything but texts keeps its default whole, since its elements mean something by position.
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +29,14 @@ namespace sneakout {
 
 using RecordJson = nlohmann::ordered_json;
 
+// The whole numbers an int field may hold, given beside the field in Visit. A saved value outside is
+// refused like one of the wrong type: reported, and the field keeps its default.
+struct IntRange {
+  int min;
+  int max;
+};
+inline constexpr IntRange kNotNegative{0, std::numeric_limits<int>::max()};
+
 class RecordWriter;
 class RecordReader;
 
@@ -40,6 +50,7 @@ class RecordWriter {
  public:
   void Field(std::string_view key, const std::string& value) { json_[std::string(key)] = value; }
   void Field(std::string_view key, int value) { json_[std::string(key)] = value; }
+  void Field(std::string_view key, int value, IntRange) { Field(key, value); }
   void Field(std::string_view key, bool value) { json_[std::string(key)] = value; }
   void Field(std::string_view key, float value);
   void Field(std::string_view key, const std::vector<std::string>& value) { json_[std::string(key)] = value; }
@@ -71,6 +82,7 @@ class RecordReader {
       : json_(json), problems_(problems), path_(std::move(path)) {}
   void Field(std::string_view key, std::string& value);
   void Field(std::string_view key, int& value);
+  void Field(std::string_view key, int& value, IntRange range);
   void Field(std::string_view key, bool& value);
   void Field(std::string_view key, float& value);
   void Field(std::string_view key, std::vector<std::string>& value);

@@ -252,6 +252,8 @@ TEST_F(ProgressSave, ABrokenSaveTextStartsWithNoSavesAndSaysSo) {
       {R"({"GameModes":[{"GameMode":"Hard","Doors":[7,{"ObjectId":"cua1","ObjectData":["cua1","None",3]},)"
        R"({"ObjectId":"cua2","ObjectData":["cua2","None","Using"]}],"_missionNumber":"x","_missionPosition":4}]})",
        "GameModes[0].Doors[0] is not a record", 2},
+      {R"({"GameModes":[{"GameMode":"Hard","_missionNumber":-3,"_missionPosition":2}]})",
+       "GameModes[0]._missionNumber -3 is not from 0 to 2147483647", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -159,7 +159,8 @@ TEST_F(StorageFiles, DamagedFilesGiveTheDefaultsAndAreOverwrittenAtTheNextSave) 
       {"not JSON", encipher(platform::crypto::Base64Encode("{\"Gold\": 5")), "not JSON"},
       {"JSON but no object", encipher(platform::crypto::Base64Encode("[77]")), "not a JSON object"},
       {"nested thirty thousand deep",
-       encipher(platform::crypto::Base64Encode("{\"Gold\": " + std::string(30000, '[') + std::string(30000, ']') + "}")),
+       encipher(platform::crypto::Base64Encode("{\"Gold\": " + std::string(30000, '[') +
+                                               std::string(30000, ']') + "}")),
        "nests deeper"},
       {"empty file", "", "wrong length or padding"},
   };
@@ -206,6 +207,43 @@ TEST_F(StorageFiles, SoundVolumesOutOfRangeAreClampedOrRefused) {
     EXPECT_FLOAT_EQ(RuntimeStorageData::Sound->volumeSound, c.sound);
     EXPECT_FLOAT_EQ(RuntimeStorageData::Sound->volumeMusic, c.music);
     EXPECT_TRUE(log.Contains(c.says));
+  }
+}
+
+// Numbers of an edited player file that the game cannot count with keep their defaults, each with a
+// line; the rest of the record is read, and the file is kept aside before the next save replaces it.
+TEST_F(StorageFiles, PlayerNumbersOutsideTheirRangeKeepTheirDefaultsAndTheFileIsKept) {
+  FirstStart();
+  RuntimeStorageData::SaveAllData();
+  struct Case {
+    const char* json;
+    int gold;  // read beside the refused value
+    const char* says;
+  } cases[] = {
+      {R"({"Language":"French","Gold":-5})", 0, "Gold -5 is not from 0 to 2147483647"},
+      {R"({"Language":"French","LastDayLogin":32})", 0, "LastDayLogin 32 is not from 0 to 31"},
+      {R"({"Language":"French","LastDayLogin":-1,"Gold":7})", 7, "LastDayLogin -1 is not from 0 to 31"},
+      // The next new day would count past the largest int.
+      {R"({"Language":"French","NumberOfDay":2147483647})", 0,
+       "NumberOfDay 2147483647 is not from 0 to 2147483646"},
+      {R"({"Language":"French","NumberOfDay":4294967296,"Gold":3})", 3,
+       "NumberOfDay is not a whole number in range"},
+      {R"({"Language":"French","Gold":12.5})", 0, "Gold is not a whole number in range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::string planted = RuntimeStorageData::EncodeRecordText(c.json);
+    Plant(RuntimeStorageData::_dataPlayer, planted);
+    platform::log::Capture log;
+    Restart();
+    const PlayerSerializable& p = *RuntimeStorageData::Player;
+    EXPECT_EQ(p.Language, "French");
+    EXPECT_EQ(p.Gold, c.gold);
+    EXPECT_EQ(p.LastDayLogin, 0);
+    EXPECT_EQ(p.NumberOfDay, 0);
+    EXPECT_EQ(log.Count(c.says), 1u);
+    RuntimeStorageData::SaveAllData();
+    EXPECT_EQ(ReadAll(RuntimeStorageData::_dataPlayer + ".broken"), planted);
   }
 }
 
