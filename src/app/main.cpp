@@ -45,7 +45,8 @@ struct Options {
   std::string report;
   bool autoplay = false;
   bool verbose = false;
-  int pause_at = -1;  // headless: frame before which the app is paused and resumed, as a phone would
+  int pause_at = -1;    // headless: frame before which the app is paused and resumed, as a phone would
+  int pause_every = 0;  // headless: the same before every N-th frame; 0 never
 #if SNEAKOUT_HAS_DESKTOP
   sneakout::DesktopOptions desktop;  // the window host's own flags
 #endif
@@ -70,6 +71,7 @@ Options:
   --report FILE       when the run ends, write what it ended in (state, player, hash) to FILE as JSON
   --autoplay          a bot plays the missions
   --pause-at N        headless: send the pause and resume notices before frame N
+  --pause-every N     headless: send them before every N-th frame, so the game saves on a schedule
   --verbose           debug lines on stderr too
   --help              this text
 )";
@@ -123,7 +125,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.autoplay = true;
     else if (a == "--verbose")
       o.verbose = true;
-    else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--pause-at") {
+    else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--pause-at" ||
+             a == "--pause-every") {
       const char* v = value(argv[i]);
       if (!v || !ParseInt(v, n) || n < 0) {
         std::fprintf(stderr, "sneakout: %s takes a whole number >= 0\n", std::string(a).c_str());
@@ -135,6 +138,8 @@ bool Parse(int argc, char** argv, Options& o) {
         o.seed = static_cast<uint64_t>(n);
       else if (a == "--pause-at")
         o.pause_at = static_cast<int>(n);
+      else if (a == "--pause-every")
+        o.pause_every = static_cast<int>(n);
       else
         o.scene = static_cast<int>(n);
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" ||
@@ -235,9 +240,10 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
     return 1;
   }
   const int frames = o.frames >= 0 ? o.frames : 600;
-  host.SetBeforeFrame([&host, &engine, &replay, at = o.pause_at](int frame) {
+  host.SetBeforeFrame([&host, &engine, &replay, at = o.pause_at, every = o.pause_every](int frame) {
     if (replay) replay->ApplyFor(engine);
-    if (frame != at) return;
+    const bool scheduled = every > 0 && frame > 0 && frame % every == 0;
+    if (frame != at && !scheduled) return;
     host.Pause();
     host.Resume();
   });
