@@ -176,7 +176,7 @@ void NPCMother::OnTriggerEnter(platform::Collider& other) {
   if (machine->_isChili) {
     machine->_isChili = false;
     _waitTime = kChiliWaitSeconds;
-    machine->changeColorDrum(platform::Color(1, 1, 1, 1));
+    machine->changeColorDrum(platform::Color{1, 1, 1, 1});
   }
 }
 
