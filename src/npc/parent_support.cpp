@@ -21,7 +21,10 @@ std::shared_ptr<platform::AudioClip> PickLine(const Clips& clips, std::initializ
   const std::vector<int> list(indices);
   const int index = StaticVariable::Ramdom(list);
   if (index < 0 || static_cast<size_t>(index) >= clips.size() || !clips[static_cast<size_t>(index)]) {
-    platform::log::Info("[" + std::string(who) + "] voice line " + std::to_string(index) + " is missing");
+    // Appended piece by piece: GCC 12 falsely warns about the same text built with operator+.
+    std::string line = "[";
+    line.append(who).append("] voice line ").append(std::to_string(index)).append(" is missing");
+    platform::log::Info(line);
     return nullptr;
   }
   return clips[static_cast<size_t>(index)];
