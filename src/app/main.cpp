@@ -23,6 +23,7 @@
 
 #if SNEAKOUT_HAS_DESKTOP
 #include "core/game_manager.h"
+#include "app/npc_overlay.h"
 #include "host/desktop/desktop_host.h"
 #include "pools/pool_name.h"
 #include "world/enviroment_system.h"
@@ -332,7 +333,14 @@ int main(int argc, char** argv) {
     }
     if (auto* rooms = engine.FindObjectOfType<sneakout::EnviromentSystem>())
       facts.emplace_back("room", std::string(platform::EnumToString(rooms->_Room)));
+    sneakout::AddNpcFacts(engine, facts);
     return facts;
+  };
+  d.overlay_lines = [npc = std::vector<sneakout::WorldLine>()](
+                        platform::Engine& engine, std::vector<sneakout::OverlayLine>& lines) mutable {
+    npc.clear();
+    sneakout::AddNpcLines(engine, npc);
+    for (const sneakout::WorldLine& l : npc) lines.push_back({l.from, l.to, l.color});
   };
   const int status = sneakout::RunDesktop(d);
   return status == 0 && !reported ? 1 : status;
