@@ -137,13 +137,12 @@ void NPCHandle::_OnReciveMessage(const std::string& message, const TextList& arg
   // Only the NPC holding the boy answers: the rescue's messages name no NPC.
   if (_state != State::Attack || message != "NPC" || args.empty()) return;
   if (args[0] == "Attack") {
-    PlayerHandle* player = _player.Get();
-    if (!player) {
+    if (PlayerHandle* player = _player.Get()) {
+      player->OnDead();
+      FaceTowards(player->GetCenter());
+    } else {
       platform::log::Info("---------------------- player missing");
-      return;
     }
-    player->OnDead();
-    FaceTowards(player->GetCenter());
     onAniamtion("Attack");
   } else if (args[0] == "Gas Injection") {
     onAniamtion("Hit");
@@ -331,7 +330,7 @@ void NPCHandle::Catch() {
   GameManager* gm = GameManager::Instance();
   // Set without an announcement: the rescue that follows decides what the game does next.
   if (gm) gm->_GameState = GameState::InGame;
-  NoOwnerYet("[NPCHandle]", "MissionSystem.MissionAuto = false");
+  RunServices::Get().StopMissionAutoWalk();
   if (gm) gm->DeadBy = name();
   PlayerHandle* player = _player.Get();
   if (player) player->OnDirectorView(_viewCenter.Get());

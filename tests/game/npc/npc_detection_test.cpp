@@ -23,6 +23,12 @@ class NpcDetectionTest : public NpcTest {
     PutNpc(Mother(), 40, 6, -90);
   }
   bool Chasing() { return Mother()._state == State::Follow; }
+  // The voice playing her footstep loop; 0 when none does.
+  int StepsVoice() {
+    for (const auto& voice : engine().System<platform::AudioSystem>().Voices())
+      if (voice.source == Mother()._audioSource.Get() && voice.loop) return voice.id;
+    return 0;
+  }
   // Chasing him, or holding him already.
   bool Noticed() { return Chasing() || Mother()._state == State::Attack; }
 };
@@ -44,9 +50,16 @@ TEST_F(NpcDetectionTest, SheHearsTomWalkBehindHerStandingWithinTwentyButNotCrouc
     PutTom(40 + c.behind, 6, 90, c.crouch);
     WalkFor({0, 1}, 1.5);
     EXPECT_EQ(Noticed(), c.heard) << c.behind << " behind, " << (c.crouch ? "crouching" : "standing");
-    if (Chasing()) {
-      EXPECT_EQ(Mother()._animStr, "Run");
-    }
+    if (!Chasing()) continue;
+    EXPECT_EQ(Mother()._animStr, "Run");
+    // Still hearing him as she runs after him, she does not start running, or her steps, again.
+    const int asked = Mother().animator->CurrentState().serial;
+    const int steps = StepsVoice();
+    ASSERT_NE(steps, 0) << "her run loop is not playing";
+    WalkFor({0, 1}, 1);
+    ASSERT_TRUE(Chasing());
+    EXPECT_EQ(Mother().animator->CurrentState().serial, asked);
+    EXPECT_EQ(StepsVoice(), steps) << "the run loop started over";
   }
 }
 
@@ -119,7 +132,8 @@ TEST_F(NpcDetectionTest, TheTrailKeepsTheLastSixtyPlacesHeWasSeenAt) {
 TEST_F(NpcDetectionTest, ACatchWithinFiveFreezesTomLookingAtHerEyesAndCallsTheRescue) {
   Start();
   MotherInTheHall();
-  PutTom(28, 6, 90);  // 12 ahead of her, facing her
+  Mother()._clips.resize(4);  // the chase line is one of 8, 7, 9 and 3: some are missing, which only logs
+  PutTom(28, 6, 90);          // 12 ahead of her, facing her
   for (int frame = 0; frame < 60 * 4 && Mother()._state != State::Attack; ++frame)
     Frame(std::nullopt, std::nullopt);
   ASSERT_EQ(Mother()._state, State::Attack);

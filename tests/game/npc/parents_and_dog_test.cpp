@@ -38,6 +38,12 @@ class ParentsAndDogTest : public NpcTest {
     serial = state.serial;
     return out;
   }
+  // The voice playing `npc`'s footstep loop; 0 when none does.
+  int StepsVoice(NPCHandle& npc) {
+    for (const auto& voice : engine().System<platform::AudioSystem>().Voices())
+      if (voice.source == npc._audioSource.Get() && voice.loop) return voice.id;
+    return 0;
+  }
   platform::LineRenderer& Line(const std::string& route) {
     return *engine().FindByPath("House/" + route)->GetComponent<platform::LineRenderer>();
   }
@@ -232,6 +238,23 @@ TEST_F(ParentsAndDogTest, WalkingAndChasingCoverTheSameGroundEachSecondAtAnyFram
   }
 }
 
+TEST_F(ParentsAndDogTest, AskedToWalkAgainWhileWalkingHerFootstepsGoOn) {
+  Start();
+  TomInHisRoom();
+  Hold(Father());
+  Dog()._isSleep = true;
+  // The door bell while she walks out: back along her route, out again on the pizza route.
+  SetOnRoute(Mother(), "MotherWay", "4", 0);
+  Wait(0.5);
+  const int steps = StepsVoice(Mother());
+  ASSERT_NE(steps, 0);
+  Game().OnNPCEventMethod("npc_mother|pizza");
+  Wait(1);
+  EXPECT_EQ(Mother()._wayIndex, "8-Pizza");
+  EXPECT_EQ(Mother()._state, State::Move);
+  EXPECT_EQ(StepsVoice(Mother()), steps);
+}
+
 TEST_F(ParentsAndDogTest, InEasyNobodyIsHome) {
   Start("Easy");
   for (const char* who : {"NPC_Mother", "NPC_Father", "NPC_Dog"})
@@ -240,4 +263,15 @@ TEST_F(ParentsAndDogTest, InEasyNobodyIsHome) {
   Wait(2);
   EXPECT_TRUE(npc_events_.empty());
   EXPECT_TRUE(Game().DeadBy.empty());
+}
+
+TEST_F(ParentsAndDogTest, EachParentHasTenVoiceLines) {
+  Start();
+  for (const auto* clips : {&Mother()._clips, &Father()._clips}) {
+    ASSERT_EQ(clips->size(), 10u);
+    for (const auto& clip : *clips) {
+      ASSERT_NE(clip, nullptr);
+      EXPECT_GT(clip->length(), 0.3f) << clip->name();
+    }
+  }
 }
