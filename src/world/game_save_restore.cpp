@@ -31,7 +31,9 @@ bool IsUnlocked(const std::string& required, const std::vector<ObjectSave>& item
     if (SavedRecord::At(item.ObjectData, SavedRecord::Kind) != required) continue;
     return SavedRecord::At(item.ObjectData, SavedRecord::State) == SavedRecord::Used;
   }
-  platform::log::Error("Không tìm thấy " + required);
+  // No record of the key: it was never picked up, which is how every run begins once Tom has tried a
+  // locked door. The door stays locked; nothing went wrong.
+  platform::log::Info("Không tìm thấy " + required);
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "game/support/object_scene.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
+#include "platform/log.h"
 #include "pools/pool_manager.h"
 #include "game/support/touch_player.h"
 
@@ -155,4 +156,31 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   EXPECT_EQ(Record(GameRuntimeData::Instance()->GameItemInfomation(), "Bedroom Key"),
             (TextList{"Bedroom Key", "Key", "Used"}));
   EXPECT_NEAR(DoorYaw(), -90, 1e-3f);
+}
+
+// Tom tries his locked door before he has found its key: the save keeps the door, locked, and no record
+// of the key, which he never touched. The next start finds the door still locked, and a key that was
+// never picked up is no error of the game.
+TEST_F(TypicalEventTest, ALockedDoorTriedBeforeTheKeyWasFoundStaysLockedOnTheNextStartWithoutAnError) {
+  StartTheGame();
+  WalkTo(At(kDoor) + Vec3(0, 0, 7));
+  LookAt(At(kDoorLeaf));
+  TapOn(At(kDoorLeaf));
+  GameRuntimeData* save = GameRuntimeData::Instance();
+  ASSERT_EQ(Record(save->GetDoorInfomation(), "cua10"), (TextList{"cua10", "Key", "None"}));
+  ASSERT_EQ(Record(save->GameItemInfomation(), "Bedroom Key"), TextList{});
+
+  engine().Quit();
+  NewEngine();
+  game_testing::ResetStorageStatics();
+  platform::log::Capture log;
+  ASSERT_TRUE(engine().LoadSceneNow(0));
+  Wait(3.0);
+  ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::InGame);
+  auto* door = engine().FindByPath(kDoor)->GetComponent<DoorObject>();
+  EXPECT_EQ(door->_require, PoolName::Key);
+  EXPECT_EQ(door->_State, ItemCore::State::None);
+  EXPECT_TRUE(engine().FindByPath("House/Doors/cua10/Rotation/Lock")->activeSelf());
+  EXPECT_TRUE(log.Contains("Không tìm thấy Key")) << "the restore says which key it found no record of";
+  for (const auto& [level, text] : log.Lines()) EXPECT_NE(level, platform::log::Level::Error) << text;
 }
