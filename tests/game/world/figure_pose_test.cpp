@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/event_bus.h"
 #include "game/support/game_fixture.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "world/figure_pose.h"
 
 using namespace sneakout;
@@ -151,6 +153,42 @@ TEST_F(FigurePoseTest, APoseIsReachedInTheSameTimeAtAnyFrameRate) {
   EXPECT_GT(slow, 0.3f) << "under way";
   EXPECT_LT(slow, 1.2f) << "not there yet";
   EXPECT_NEAR(slow, fast, 0.05f);
+}
+
+TEST_F(FigurePoseTest, TheRevealLightsUpEveryVisiblePartOfBothParents) {
+  // Each drawn part of a parent, with the outline that covers it (on the part or above it).
+  auto parts = [this](const std::string& npc) {
+    std::vector<const platform::Outline*> covering;
+    platform::GameObject* root = Npc(npc);
+    for (const platform::MeshRenderer* r : root->GetComponentsInChildren<platform::MeshRenderer>()) {
+      const platform::Outline* outline = nullptr;
+      for (const platform::Transform* t = r->transform(); t && !outline; t = t->parent()) {
+        outline = t->gameObject()->GetComponent<platform::Outline>();
+        if (t == root->transform()) break;
+      }
+      covering.push_back(outline);
+    }
+    return covering;
+  };
+  auto lit = [&](const std::string& npc) {
+    int on = 0, off = 0;
+    for (const platform::Outline* o : parts(npc)) {
+      EXPECT_NE(o, nullptr) << "a part of " << npc << " no outline covers";
+      if (o) ++(o->enabled() ? on : off);
+    }
+    return std::pair{on, off};
+  };
+  for (const char* npc : {"NPC_Mother", "NPC_Father"}) {
+    const auto [on, off] = lit(npc);
+    EXPECT_GT(off, 20) << npc << ": a figure of many parts, all dark at first";
+    EXPECT_EQ(on, 0) << npc;
+  }
+  InGameEvent::OnSceneButtonMethod("Checking");
+  RunFrames(1);
+  for (const char* npc : {"NPC_Mother", "NPC_Father"}) EXPECT_EQ(lit(npc).second, 0) << npc << " fully lit";
+  InGameEvent::OnSceneButtonMethod("Checking");  // the power's end
+  RunFrames(1);
+  for (const char* npc : {"NPC_Mother", "NPC_Father"}) EXPECT_EQ(lit(npc).first, 0) << npc << " dark again";
 }
 
 }  // namespace
