@@ -128,6 +128,14 @@ bool IsDiskFull(std::string_view line) {
          line.find("Disk quota exceeded") != std::string_view::npos;
 }
 
+bool IsFailedWrite(std::string_view line) {
+  static constexpr std::string_view kFailures[] = {" was not saved: ", "] cannot save ", "] cannot write ",
+                                                   "] cannot keep the device id"};
+  for (std::string_view failure : kFailures)
+    if (line.find(failure) != std::string_view::npos) return true;
+  return IsDiskFull(line);
+}
+
 }  // namespace
 
 Role RoleOf(std::string_view name) {
@@ -183,11 +191,21 @@ FolderVerdict Judge(const Snapshot& before, const Snapshot& after, const fs::pat
         continue;
       }
       std::string_view added = std::string_view(bytes).substr(earlier.size());
+      std::vector<std::string_view> lines;
+      bool disk_full = false;
       while (!added.empty()) {
         const size_t end = std::min(added.find('\n'), added.size());
         const std::string_view line = added.substr(0, end);
-        if (IsRefusal(line)) (IsDiskFull(line) ? v.disk_full : v.refused).emplace_back(line);
+        if (IsRefusal(line)) lines.push_back(line);
+        disk_full = disk_full || IsDiskFull(line);
         added.remove_prefix(std::min(end + 1, added.size()));
+      }
+      // A full disk cuts the log's own lines short too, reason and all: in such a run every failed
+      // write, and every error (a failed save is one), is put down to the disk. A file refused on
+      // reading is a warning, and still counts.
+      for (std::string_view line : lines) {
+        const bool disk = disk_full && (line.starts_with("E ") || IsFailedWrite(line));
+        (disk ? v.disk_full : v.refused).emplace_back(line);
       }
       ++v.unchanged;
       continue;

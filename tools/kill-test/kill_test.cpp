@@ -185,7 +185,8 @@ bool Calibrate(const Options& o, const fs::path& folder, Calibration& c) {
   std::vector<double> lengths;
   for (size_t i = 0; i < timed.save_starts.size() && i < timed.save_ends.size(); ++i)
     lengths.push_back(timed.save_ends[i] - timed.save_starts[i]);
-  c.save_seconds = Median(lengths);
+  // A disk without a flush to wait for saves in microseconds; the timed kills still need a window.
+  c.save_seconds = std::max(Median(lengths), 0.0005);
   c.run_seconds = timed.seconds;
   if (c.saves == 0 || c.steps == 0 || timed.save_starts.empty()) {
     std::fprintf(
