@@ -1,6 +1,7 @@
 // Scene files on arbitrary text, with every component type of the platform and the game registered:
-// built aside, checked, and committed (Awake and OnEnable run) when accepted, as a load does. One
-// engine serves the whole run; every object goes between inputs, the survivors of loads included.
+// built aside, checked, and committed (Awake and OnEnable run) when accepted, as a load does. What the
+// loader accepts must also play: a few frames run (Start, updates, physics). One engine serves the
+// whole run; every object goes between inputs, the survivors of loads included.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const bool loaded = engine.LoadSceneFile(file, &error);
   if (!loaded && error.empty()) fuzz_support::Fail("a scene was refused without a reason", "");
+  for (int frame = 0; loaded && frame < 3; ++frame) engine.Frame(0.02f);
   RemoveEverything(engine);
   return 0;
 }
