@@ -32,6 +32,11 @@ EventSystem* EventSystem::current() {
   return HasCurrent() ? CurrentEngine().FindSystem<EventSystem>() : nullptr;
 }
 
+const std::vector<Handle<Canvas>>& EventSystem::Canvases() {
+  std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
+  return canvases_;
+}
+
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
   if (selecting_) {
     log::Warning("[EventSystem] selection changed from inside a select or deselect handler; ignored");

@@ -215,6 +215,11 @@ class EventSystem : public EngineSystem {
   // The event system of the current engine; null when there is none yet.
   static EventSystem* current();
 
+  // Every canvas that has woken in this engine, destroyed ones pruned: the draw list walks only the
+  // roots that hold one, instead of every object of the scene each frame.
+  void AddCanvas(Canvas* canvas) { canvases_.emplace_back(canvas); }
+  const std::vector<Handle<Canvas>>& Canvases();
+
  private:
   struct PointerState {
     PointerEventData data;
@@ -241,6 +246,7 @@ class EventSystem : public EngineSystem {
   bool selecting_ = false;
   std::map<int, PointerState> pointers_;
   std::vector<UIDrawItem> draw_list_;
+  std::vector<Handle<Canvas>> canvases_;
   bool in_frame_ = false;
   bool list_stale_ = true;
 };

@@ -168,7 +168,7 @@ Vec2 Canvas::canvasSize() const {
 
 void Canvas::Awake() {
   ui::EnsureRectTransform(gameObject());
-  if (Engine* e = gameObject()->engine(); e && !e->FindSystem<EventSystem>()) e->System<EventSystem>();
+  if (Engine* e = gameObject()->engine()) e->System<EventSystem>().AddCanvas(this);
 }
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
@@ -291,7 +291,19 @@ std::vector<UIDrawItem> BuildDrawList(Engine& engine) {
   std::vector<UIDrawItem> items;
   std::vector<Keyed> keys;
   int next_seq = 0;
-  for (GameObject* root : engine.Roots()) Walk(root, WalkContext{}, next_seq, items, keys);
+  // Only roots that hold a canvas can draw anything; a canvas that has never woken is under an
+  // object that was never active, which the walk would skip anyway.
+  std::vector<const GameObject*> holders;
+  if (EventSystem* events = engine.FindSystem<EventSystem>())
+    for (const Handle<Canvas>& c : events->Canvases()) {
+      const GameObject* top = c->gameObject();
+      while (const Transform* up = top->transform()->parent()) top = up->gameObject();
+      if (std::find(holders.begin(), holders.end(), top) == holders.end()) holders.push_back(top);
+    }
+  if (holders.empty()) return {};
+  for (GameObject* root : engine.Roots())
+    if (std::find(holders.begin(), holders.end(), root) != holders.end())
+      Walk(root, WalkContext{}, next_seq, items, keys);
   std::vector<size_t> order(items.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
