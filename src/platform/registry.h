@@ -246,9 +246,16 @@ struct FieldCodec<E> {
       return std::string("'").append(j.get<std::string>()) + "' is not one of " + names;
     }
     if (j.is_number_integer()) {
-      const auto raw = static_cast<E>(j.get<long long>());
-      if (!EnumToString(raw).empty()) {
-        v = raw;
+      // Checked against the enum's own type first: a cast alone would wrap 4294967297 round to 1.
+      using Underlying = std::underlying_type_t<E>;
+      std::optional<Underlying> n;
+      if (j.is_number_unsigned()) {
+        if (const auto u = j.get<uint64_t>(); std::in_range<Underlying>(u)) n = static_cast<Underlying>(u);
+      } else if (const auto i = j.get<int64_t>(); std::in_range<Underlying>(i)) {
+        n = static_cast<Underlying>(i);
+      }
+      if (n && !EnumToString(static_cast<E>(*n)).empty()) {
+        v = static_cast<E>(*n);
         return {};
       }
       return "no value " + j.dump() + " in this list";

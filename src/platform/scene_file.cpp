@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/json_depth.h"
@@ -30,6 +32,17 @@ bool ParseJson(std::string_view text, const std::string& source, Json& out, std:
     if (error) *error = source + ": not valid JSON: " + e.what();
     return false;
   }
+}
+
+// A child's place in a copied reference. An index beyond an int names no child; cast down, it would
+// name another one.
+std::optional<int> ChildIndex(const Json& j) {
+  if (j.is_number_unsigned()) {
+    if (const auto u = j.get<uint64_t>(); std::in_range<int>(u)) return static_cast<int>(u);
+  } else if (j.is_number_integer()) {
+    if (const auto i = j.get<int64_t>(); std::in_range<int>(i)) return static_cast<int>(i);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -459,7 +472,8 @@ bool SceneBuilder::ResolveAll(std::string* error) {
       if (ref.contains("child") && ref["child"].is_array() && root) {
         target = root;
         for (const auto& index : ref["child"]) {
-          Transform* child = index.is_number_integer() ? target->transform()->GetChild(index.get<int>()) : nullptr;
+          const std::optional<int> at = ChildIndex(index);
+          Transform* child = at ? target->transform()->GetChild(*at) : nullptr;
           target = child ? child->gameObject() : nullptr;
           if (!target) break;
         }

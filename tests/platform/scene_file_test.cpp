@@ -195,6 +195,13 @@ TEST_F(SceneFileTest, BrokenFilesAreRefusedWithFileObjectAndFieldAndNothingIsLoa
       {"layer beyond the integer range", R"({"objects": [ {"name": "A", "layer": 4294967297} ]})", {"broken.json", "layer"}},
       {"whole number out of its field's range", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "count": 1e12} ]} ]})",
        {"broken.json", "'A'", "count"}},
+      // Numbers that, cut down to their type, would name a value or a child they do not name.
+      {"value number beyond the enum's range", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "kind": 4294967297} ]} ]})",
+       {"broken.json", "'A'", "kind", "4294967297"}},
+      {"child index beyond the integer range",
+       R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "target": {"child": [4294967296]}} ], )"
+       R"("children": [ {"name": "B"} ]} ]})",
+       {"broken.json", "'A'", "target", "no child"}},
   };
   std::string deep = R"({"name": "A"})";
   for (int i = 0; i < 3000; ++i) deep = R"({"name": "A", "children": [)" + deep + "]}";
