@@ -12,6 +12,7 @@
 
 #include "app/game_registry.h"
 #include "app/run_report.h"
+#include "app/tom_spot.h"
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/manager.h"
@@ -44,6 +45,7 @@ struct Options {
   std::string record;
   std::string replay;
   std::string report;
+  std::optional<sneakout::TomSpot> place_tom;
   bool autoplay = false;
   bool verbose = false;
   int pause_at = -1;    // headless: frame before which the app is paused and resumed, as a phone would
@@ -66,6 +68,7 @@ Options:
   --scene N           first scene by load index: 0 Loading, 1 Ingame, 2 MiniGame (default 0)
   --mode M            start the run in mode easy (nobody at home), normal (only the mother walks)
                       or hard (both parents walk; the default)
+  --place-tom SPOT    once the run plays, put Tom at SPOT = X,Y,Z,YAW (F3 shows where he stands)
   --screenshot PATH   save a PNG of the last frame (window host)
   --record FILE       write the input of this run to FILE
   --replay FILE       play the input journal FILE (a window takes live input besides)
@@ -114,7 +117,15 @@ bool Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
-    else if (a == "--mode") {
+    else if (a == "--place-tom") {
+      const char* v = value(argv[i]);
+      if (!v) return false;
+      o.place_tom = sneakout::ParseTomSpot(v);
+      if (!o.place_tom) {
+        std::fprintf(stderr, "sneakout: --place-tom takes four numbers, X,Y,Z,YAW\n");
+        return false;
+      }
+    } else if (a == "--mode") {
       const char* v = value(argv[i]);
       if (!v) return false;
       if (!ParseMode(v, o.mode)) {
@@ -241,8 +252,11 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
     return 1;
   }
   const int frames = o.frames >= 0 ? o.frames : 600;
-  host.SetBeforeFrame([&host, &engine, &replay, at = o.pause_at, every = o.pause_every](int frame) {
+  bool placed = !o.place_tom;
+  host.SetBeforeFrame([&](int frame) {
     if (replay) replay->ApplyFor(engine);
+    if (!placed) placed = sneakout::PlaceTom(*o.place_tom);
+    const int at = o.pause_at, every = o.pause_every;
     const bool scheduled = every > 0 && frame > 0 && frame % every == 0;
     if (frame != at && !scheduled) return;
     host.Pause();
@@ -307,7 +321,12 @@ int main(int argc, char** argv) {
     // Made before the first frame so the journal starts with the run.
     if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
   };
-  if (replay) d.before_frame = [&replay](platform::Engine& engine) { replay->ApplyFor(engine); };
+  bool placed = !o.place_tom;
+  if (replay || o.place_tom)
+    d.before_frame = [&replay, &o, &placed](platform::Engine& engine) {
+      if (replay) replay->ApplyFor(engine);
+      if (!placed) placed = sneakout::PlaceTom(*o.place_tom);
+    };
   bool reported = true;
   d.before_shutdown = [&o, &recorder, &reported](platform::Engine& engine) {
     reported = SaveReport(o, engine, static_cast<int>(engine.time().frameCount));
