@@ -1,5 +1,6 @@
 #include "player/player_handle.h"
 
+#include <algorithm>
 
 #include "audio/sound_manager.h"
 #include "core/event_bus.h"
@@ -42,6 +43,8 @@ constexpr float kModelOnBedY = 0.9f;
 constexpr float kModelTweenSeconds = 0.2f;
 constexpr float kCrySeconds = 0.5f;       // real time after the strike
 constexpr float kDefeatSeconds = 3.0f;    // real time after the strike
+// Closer than this to a ladder's line, he is on it.
+constexpr float kOnLadderLine = 0.01f;
 
 constexpr platform::RigidbodyConstraints kStairBandConstraints =
     platform::RigidbodyConstraints::FreezeRotation | platform::RigidbodyConstraints::FreezePositionX |
@@ -55,6 +58,18 @@ void OnPushUpComplele(const std::string& bodyState) {
 
 int Sign(float v) {
   return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+// The world height of a box collider's highest (or lowest) corner, however it is turned.
+float CornerHeight(const platform::BoxCollider& box, bool highest) {
+  const platform::Transform* t = box.transform();
+  float y = highest ? -platform::kInfinity : platform::kInfinity;
+  for (int corner = 0; corner < 8; ++corner) {
+    const platform::Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+    const float h = t->TransformPoint(box.center + box.size * sign * 0.5f).y;
+    y = highest ? std::max(y, h) : std::min(y, h);
+  }
+  return y;
 }
 
 }  // namespace
@@ -294,26 +309,57 @@ void PlayerHandle::FixedUpdate() {
 
 void PlayerHandle::playerMoving() {
   platform::Rigidbody* rb = _rb.Get();
+  if (_isWindows && _windowContacts == 0 && !StillClimbingSill()) LeaveSill();
   if (_magnitude > 0) {
     playAudio();
     _distanceRunning = checkingFloor();
     const float distance = _distanceRunning;
     const int forward = Sign(_joystick.y);
+    float speed = _MoveSpeed * _moveSpeed * _scaleSpeedWithDistance;
+    if (_upSpeed) speed *= PlayerPhysics::UpSpeedFactor;
+    // While he is still being drawn onto a ladder's line: his horizontal speed, instead of the stick's.
+    std::optional<platform::Vec2> ontoLadder;
     if (_isStair) {
-      // The attic stair is climbed like a ladder: inside the band the body only rises or sinks.
-      const bool in_band = distance >= _defaultDistanceWithFloor && distance <= _defauktDistanceWithFloor2;
-      if (rb) rb->constraints = in_band ? kStairBandConstraints : platform::RigidbodyConstraints::FreezeRotation;
+      // The attic stair is climbed like a ladder: inside the band the body only rises or sinks. He is
+      // held on the ladder's line, not wherever he first touched the volume: walking in, he touches it
+      // with his shoulders still under the floor round the hatch, and frozen there he would climb into
+      // that floor's underside. So he is first drawn onto the line, then held. The band is measured
+      // from the ladder's foot: at its top, and stepping off or on up there, the probe finds the upper
+      // floor, and counted from that floor he would be held in the air beside the hatch.
+      const std::optional<platform::Vec3> foot = LadderFoot();
+      const platform::Vec3 at = transform()->position();
+      const float height = foot ? at.y - foot->y : distance;
+      const bool in_band = height >= _defaultDistanceWithFloor && height <= _defauktDistanceWithFloor2;
+      const platform::Vec2 offset =
+          foot && in_band ? platform::Vec2(foot->x - at.x, foot->z - at.z) : platform::Vec2(0);
+      const float away = glm::length(offset);
+      if (away > kOnLadderLine) {
+        const float step = platform::Current().time().fixedDeltaTime;
+        ontoLadder = offset / away * std::min(speed, step > 0 ? away / step : speed);
+      }
+      if (rb)
+        rb->constraints =
+            in_band && !ontoLadder ? kStairBandConstraints : platform::RigidbodyConstraints::FreezeRotation;
       _movement.y = PlayerPhysics::ClimbSpeed * static_cast<float>(forward);
       if (forward == -1 && distance < _defaultDistanceWithFloor) _movement.y = 0;
     } else if (_isWindows) {
-      if (forward == 1 && distance < _defaultPositionWithWindows) _movement.y = PlayerPhysics::ClimbSpeed;
+      const std::optional<float> top = SillTop();
+      if (top && Feet() >= *top) {
+        // Over the sill: it carries him like a floor while he crosses it.
+        if (distance > _defaultDistanceWithFloor) _movement.y = -PlayerPhysics::ClimbSpeed;
+      } else if (forward == 1 && distance < _defaultPositionWithWindows) {
+        _movement.y = PlayerPhysics::ClimbSpeed;
+      }
     } else if (distance > _defaultDistanceWithFloor) {
       _movement.y = -PlayerPhysics::ClimbSpeed;
     }
     _isMagnitudeZero = false;
-    float speed = _MoveSpeed * _moveSpeed * _scaleSpeedWithDistance;
-    if (_upSpeed) speed *= PlayerPhysics::UpSpeedFactor;
-    if (rb) rb->SetVelocity(_movement * speed);
+    platform::Vec3 velocity = _movement * speed;
+    if (ontoLadder) {
+      velocity.x = ontoLadder->x;
+      velocity.z = ontoLadder->y;
+    }
+    if (rb) rb->SetVelocity(velocity);
   } else if (!_isMagnitudeZero) {
     stopAudio();
     if (rb) rb->SetVelocity({0, 0, 0});
@@ -420,14 +466,16 @@ void PlayerHandle::OnTriggerEnter(platform::Collider& other) {
         gm->cacualateGamePhase(std::string(platform::EnumToString(_Room)));
     }
   }
-  if (name == kBedTrigger)
+  if (name == kBedTrigger) {
     MoveModelTo(kModelOnBedY);
-  else if (name == kStair)
+  } else if (name == kStair) {
     _isStair = true;
-  else if (name == kBelowTable)
+    _stairVolume = &other;
+  } else if (name == kBelowTable) {
     _isTable = true;
-  else if (name == kVictoryZone)
+  } else if (name == kVictoryZone) {
     OnVictory();
+  }
 }
 
 void PlayerHandle::OnTriggerExit(platform::Collider& other) {
@@ -436,6 +484,7 @@ void PlayerHandle::OnTriggerExit(platform::Collider& other) {
     MoveModelTo(0);
   } else if (name == kStair) {
     _isStair = false;
+    _stairVolume = nullptr;
     if (platform::Rigidbody* rb = _rb.Get()) rb->constraints = platform::RigidbodyConstraints::FreezeRotation;
   } else if (name == kBelowTable) {
     _isTable = false;
@@ -444,14 +493,45 @@ void PlayerHandle::OnTriggerExit(platform::Collider& other) {
 
 void PlayerHandle::OnCollisionEnter(const platform::Collision& collision) {
   if (!collision.gameObject || collision.gameObject->name() != kWindowSill) return;
+  _windowSill = collision.collider;
+  // Already crouched at this sill: another part of him touching it, or his foot back on its edge.
+  if (_windowContacts++ > 0 || _isWindows) return;
   _isWindows = true;
   setBodyState(BodyState::Stoop, true);
 }
 
 void PlayerHandle::OnCollisionExit(const platform::Collision& collision) {
   if (!collision.gameObject || collision.gameObject->name() != kWindowSill) return;
+  if (_windowContacts > 0) --_windowContacts;
+  if (_windowContacts == 0 && !StillClimbingSill()) LeaveSill();
+}
+
+void PlayerHandle::LeaveSill() {
+  if (!_isWindows) return;
   _isWindows = false;
   setBodyState(BodyState::Erect, true);
+}
+
+float PlayerHandle::Feet() const {
+  return transform()->position().y - _defaultDistanceWithFloor;
+}
+
+std::optional<float> PlayerHandle::SillTop() const {
+  const auto* box = dynamic_cast<const platform::BoxCollider*>(_windowSill.Get());
+  if (!box) return std::nullopt;
+  return CornerHeight(*box, true);
+}
+
+bool PlayerHandle::StillClimbingSill() const {
+  const std::optional<float> top = SillTop();
+  return _magnitude > 0 && Sign(_joystick.y) == 1 && top && Feet() < *top;
+}
+
+std::optional<platform::Vec3> PlayerHandle::LadderFoot() const {
+  const auto* box = dynamic_cast<const platform::BoxCollider*>(_stairVolume.Get());
+  if (!box) return std::nullopt;
+  const platform::Vec3 middle = box->transform()->TransformPoint(box->center);
+  return platform::Vec3(middle.x, CornerHeight(*box, false), middle.z);
 }
 
 }  // namespace sneakout

@@ -15,6 +15,7 @@
 // (phong..., "Stair", "below-table", "Bed_Trigger", "victory-zone", "Windows.Col"). The centre anchor
 // must not sit under the scaled player: objects parented to it would take his scale.
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -148,6 +149,20 @@ class PlayerHandle : public ObjectCore {
   void OnCollisionExit(const platform::Collision& collision) override;
 
  private:
+  // The body touches a sill with its capsule and its box, and each reports its own contact: the sill
+  // counts as touched until the last of them has left it.
+  int _windowContacts = 0;
+  platform::Handle<platform::Collider> _windowSill;  // the sill last touched
+  platform::Handle<platform::Collider> _stairVolume;  // the stair volume he is in
+  // The lowest point of his body, and the top of the sill he touched (none when it is gone).
+  float Feet() const;
+  std::optional<float> SillTop() const;
+  // While the stick still pushes him on and his feet have not cleared the sill, he keeps climbing it
+  // after the contact ends: the round foot of the capsule leaves the sill's edge before it is over it.
+  bool StillClimbingSill() const;
+  void LeaveSill();
+  // The foot of the stair he is in: the middle of its volume, at its bottom.
+  std::optional<platform::Vec3> LadderFoot() const;
   void caulateMovement();
   void playerMoving();
   void playAudio();

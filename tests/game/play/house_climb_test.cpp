@@ -1,0 +1,162 @@
+// Over the study window's sill and up and down the attic ladder in the real house, walked on the stick
+// from every side, with nobody at home.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/tom_spot.h"
+#include "game/support/touch_player.h"
+#include "items/furniture/stair_object.h"
+#include "items/furniture/window_object.h"
+
+using namespace sneakout;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// The middle of the attic hatch, and the height of his body on the garret floor.
+constexpr Vec3 kHatch{44, 0, -15};
+constexpr float kOnGarretFloor = 14 + 4.05f;
+
+class HouseClimbTest : public game_testing::TouchPlayerTest {
+ protected:
+  struct Seen {
+    float lowest = 1e9f, highest = -1e9f;
+    bool crouched = false, onStair = false;
+  };
+
+  void Put(Vec3 at, float yaw) {
+    ASSERT_TRUE(PlaceTom({at, yaw}));
+    Wait(0.3);
+  }
+  // The stick held at `push` until `done` or `seconds`, then let go; what his body did meanwhile.
+  template <class Done>
+  Seen Hold(Vec2 push, double seconds, Done done) {
+    Seen seen;
+    Frame(StickCentre(), std::nullopt);
+    const double end = engine().time().time + seconds;
+    while (engine().time().time < end && !done()) {
+      Frame(StickCentre() + push * StickReach(), std::nullopt);
+      const float y = Body().position().y;
+      seen.lowest = std::min(seen.lowest, y);
+      seen.highest = std::max(seen.highest, y);
+      seen.crouched |= player_->bodyState == PlayerHandle::BodyState::Stoop;
+      seen.onStair |= player_->_isStair;
+    }
+    Frame(std::nullopt, std::nullopt);
+    Wait(0.3);
+    return seen;
+  }
+  // Walks toward `goal` on the floor, steering like a thumb does, until within 0.5 of it.
+  Seen WalkOver(Vec3 goal, double seconds) {
+    Seen seen;
+    Frame(StickCentre(), std::nullopt);
+    const double end = engine().time().time + seconds;
+    while (engine().time().time < end && game_testing::FlatDistance(Body().position(), goal) > 0.5f) {
+      Vec3 local = Body().InverseTransformDirection(goal - Body().position());
+      Vec2 push(local.x, local.z);
+      push = glm::length(push) < 1e-3f ? Vec2(0) : glm::normalize(push);
+      Frame(StickCentre() + push * StickReach(), std::nullopt);
+      const float y = Body().position().y;
+      seen.lowest = std::min(seen.lowest, y);
+      seen.highest = std::max(seen.highest, y);
+      seen.crouched |= player_->bodyState == PlayerHandle::BodyState::Stoop;
+    }
+    Frame(std::nullopt, std::nullopt);
+    Wait(0.3);
+    return seen;
+  }
+  Vec2 StickCentre() { return Ring().center(); }
+  float StickReach() { return Ring().width * 0.45f; }
+  platform::Rect Ring() {
+    const platform::GameObject* ring = engine().FindByPath("HUD/Joystick/Background/Ring");
+    return ring->GetComponent<platform::RectTransform>()->ScreenRect();
+  }
+};
+
+}  // namespace
+
+TEST_F(HouseClimbTest, TheStudySillIsClimbedFromTheYardAndFromTheStudy) {
+  StartTheGame("Easy");
+  auto* window = engine().FindByPath("House/Props/LockedRoom/Study Window")->GetComponent<WindowObject>();
+  window->_active = true;  // forced with the crowbar
+  window->changStateWindows();
+  Wait(0.5);
+
+  struct Approach {
+    const char* from;
+    Vec3 start;
+    float yaw;  // he need not face the window square on: the stick steers him to the far side
+    Vec3 goal;
+  };
+  const Approach approaches[] = {
+      {"the yard, facing it", {35, 4.05f, 49}, 180, {35, 0, 36}},
+      {"the yard, from the left", {32, 4.05f, 50}, 150, {35.5f, 0, 36}},
+      {"the yard, from the right", {38, 4.05f, 50}, -150, {34.5f, 0, 36}},
+      {"the study, facing it", {35, 4.05f, 35}, 0, {35, 0, 49}},
+      {"the study, from the side", {32.5f, 4.05f, 35}, 30, {36, 0, 49}},
+  };
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE(a.from);
+    Put(a.start, a.yaw);
+    const Seen seen = WalkOver(a.goal, 4.0);
+    EXPECT_LT(game_testing::FlatDistance(Body().position(), a.goal), 0.8f)
+        << "held at " << Body().position().x << ", " << Body().position().y << ", " << Body().position().z;
+    EXPECT_TRUE(seen.crouched) << "the sill makes him crouch";
+    EXPECT_GT(seen.highest, 4.05f + 2) << "his feet went over the 2-high sill";
+    EXPECT_LT(seen.highest + 1.01f, 8.5f) << "his head stays inside the opening";
+    EXPECT_GT(seen.lowest, 3.5f);
+    EXPECT_NEAR(Body().position().y, 4.05f, 0.1f) << "back on the floor beyond";
+    EXPECT_FALSE(player_->_isWindows);
+    EXPECT_EQ(player_->bodyState, PlayerHandle::BodyState::Erect) << "standing again once past the sill";
+  }
+}
+
+TEST_F(HouseClimbTest, TheAtticLadderIsClimbedFromEverySideAndBackedDownAgain) {
+  StartTheGame("Easy");
+  engine().FindByPath("House/Props/Hall/Attic Stair")->GetComponent<StairObject>()->StairEnable();
+  Wait(0.5);
+
+  struct Approach {
+    const char* from;
+    Vec3 start;
+    float yaw;  // facing the hatch
+  };
+  const Approach approaches[] = {
+      {"north", kHatch + Vec3(0, 4.05f, 7), 180},
+      {"south", kHatch + Vec3(0, 4.05f, -7), 0},
+      {"east", kHatch + Vec3(4.5f, 4.05f, 0), -90},
+      {"west", kHatch + Vec3(-7, 4.05f, 0), 90},
+      {"north, off the middle", kHatch + Vec3(-1.8f, 4.05f, 7), 180},
+      {"west, off the middle", kHatch + Vec3(-7, 4.05f, 1.8f), 90},
+  };
+  for (const Approach& a : approaches) {
+    SCOPED_TRACE(a.from);
+    Put(a.start, a.yaw);
+    // Up: pushed on, he climbs and steps off onto the garret floor on the hatch's far side.
+    const Seen up = Hold({0, 1}, 4.0, [&] {
+      return !player_->_isStair && std::fabs(Body().position().y - kOnGarretFloor) < 0.1f &&
+             game_testing::FlatDistance(Body().position(), kHatch) > 4;
+    });
+    EXPECT_TRUE(up.onStair);
+    EXPECT_NEAR(Body().position().y, kOnGarretFloor, 0.15f)
+        << "not on the garret floor: at " << Body().position().x << ", " << Body().position().y << ", "
+        << Body().position().z;
+    EXPECT_FALSE(player_->_isStair);
+
+    // Down: pulled back, he backs onto the ladder and climbs down to the foyer floor.
+    const Seen down = Hold({0, -1}, 4.0, [&] { return Body().position().y < 4.2f; });
+    EXPECT_TRUE(down.onStair) << "down the ladder, not through the floor";
+    EXPECT_NEAR(Body().position().y, 4.05f, 0.15f)
+        << "not back in the foyer: at " << Body().position().x << ", " << Body().position().y << ", "
+        << Body().position().z;
+    EXPECT_LT(game_testing::FlatDistance(Body().position(), kHatch), 3) << "he came down through the hatch";
+    // And he walks away from its foot.
+    Hold({0, -1}, 1.0, [] { return false; });
+    EXPECT_NEAR(Body().position().y, 4.05f, 0.15f);
+    EXPECT_GT(game_testing::FlatDistance(Body().position(), kHatch), 4) << "held at the ladder's foot";
+  }
+}
