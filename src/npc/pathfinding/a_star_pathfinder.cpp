@@ -1,7 +1,9 @@
 #include "npc/pathfinding/a_star_pathfinder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <functional>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,9 +19,12 @@ uint32_t NextStamp() {
 // The open set is taken smallest f first and, among equal f, first come first served. Keying it by f
 // alone, with one entry per key, would drop a second waypoint arriving with an f already present, and
 // on a graph where two ways tie (a grid, a symmetric room) a route that exists would not be found.
-bool Later(const auto& a, const auto& b) {
-  return a.key > b.key || (a.key == b.key && a.arrival > b.arrival);
+uint64_t Order(float f, uint32_t arrival) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return (static_cast<uint64_t>(bits) << 32) | arrival;
 }
+constexpr uint64_t kArrival = 0xffffffffu;
 
 }  // namespace
 
@@ -35,8 +40,7 @@ void AStarPathfinder::Compile(PointNode* start, PointNode* goal) {
   _node.clear();
   _position.clear();
   _firstEdge.clear();
-  _edgeTo.clear();
-  _edgeLength.clear();
+  _edges.clear();
 
   auto id_of = [&](PointNode* p) {
     if (p->_graphStamp != _stamp) {
@@ -54,25 +58,23 @@ void AStarPathfinder::Compile(PointNode* start, PointNode* goal) {
   if (goal) id_of(goal);
   // Waypoints reached through neighbour lists join the copy as they are met.
   for (size_t i = 0; i < _node.size(); ++i) {
-    _firstEdge.push_back(static_cast<uint32_t>(_edgeTo.size()));
+    _firstEdge.push_back(static_cast<uint32_t>(_edges.size()));
     PointNode* p = _node[i].Get();
     for (const auto& h : p->neighbors) {
       PointNode* n = h.Get();
       if (!n) continue;
       const int to = id_of(n);
-      _edgeTo.push_back(to);
-      _edgeLength.push_back(glm::distance(_position[i], _position[static_cast<size_t>(to)]));
+      _edges.push_back({to, glm::distance(_position[i], _position[static_cast<size_t>(to)])});
     }
   }
-  _firstEdge.push_back(static_cast<uint32_t>(_edgeTo.size()));
+  _firstEdge.push_back(static_cast<uint32_t>(_edges.size()));
 
   const size_t n = _node.size();
-  _scored.assign(n, 0);
-  _open.assign(n, 0);
-  _gScore.assign(n, 0);
-  _cameFrom.assign(n, -1);
+  _visit.assign(n, Visit{});
   _openSet.clear();
   _openSet.reserve(n);
+  _arrivalNode.clear();
+  _arrivalNode.reserve(2 * n);
   path.reserve(n);
   _search = 0;
 }
@@ -94,42 +96,42 @@ const AStarPathfinder::Route* AStarPathfinder::FindPath(PointNode* start, PointN
 
 int AStarPathfinder::Search(int start, int goal) {
   if (++_search == 0) {  // the marks wrapped round: start them afresh
-    std::fill(_scored.begin(), _scored.end(), 0);
-    std::fill(_open.begin(), _open.end(), 0);
+    std::fill(_visit.begin(), _visit.end(), Visit{});
     _search = 1;
   }
   const uint32_t mark = _search;
   const platform::Vec3 goal_at = _position[static_cast<size_t>(goal)];
   uint32_t arrival = 0;
   _openSet.clear();
-  _openSet.push_back({0, arrival++, start});
-  _open[static_cast<size_t>(start)] = mark;
-  _scored[static_cast<size_t>(start)] = mark;
-  _gScore[static_cast<size_t>(start)] = 0;
-  _cameFrom[static_cast<size_t>(start)] = -1;
+  _arrivalNode.clear();
+  _openSet.push_back(Order(0, arrival++));
+  _arrivalNode.push_back(start);
+  _visit[static_cast<size_t>(start)] = {mark, mark, 0, -1};
 
   while (!_openSet.empty()) {
-    std::pop_heap(_openSet.begin(), _openSet.end(), Later<OpenEntry, OpenEntry>);
-    const int current = _openSet.back().node;
+    std::pop_heap(_openSet.begin(), _openSet.end(), std::greater<>());
+    const int current = _arrivalNode[static_cast<size_t>(_openSet.back() & kArrival)];
     _openSet.pop_back();
     const size_t c = static_cast<size_t>(current);
-    _open[c] = 0;
+    _visit[c].open = 0;
     if (current == goal) return current;
-    const float g_current = _gScore[c];
-    for (uint32_t e = _firstEdge[c]; e < _firstEdge[c + 1]; ++e) {
-      const size_t n = static_cast<size_t>(_edgeTo[e]);
-      const float tentative = g_current + _edgeLength[e];
-      if (_scored[n] == mark && !(tentative < _gScore[n])) continue;
-      _scored[n] = mark;
-      _gScore[n] = tentative;
-      _cameFrom[n] = current;
+    const float g_current = _visit[c].gScore;
+    const Edge* const last = _edges.data() + _firstEdge[c + 1];
+    for (const Edge* e = _edges.data() + _firstEdge[c]; e != last; ++e) {
+      Visit& v = _visit[static_cast<size_t>(e->to)];
+      const float tentative = g_current + e->length;
+      if (v.scored == mark && !(tentative < v.gScore)) continue;
+      v.scored = mark;
+      v.gScore = tentative;
+      v.cameFrom = current;
       // A waypoint already waiting keeps the key it came in with, even when a shorter way to it is
       // found; one taken out earlier comes back in with its new score.
-      if (_open[n] != mark) {
-        _open[n] = mark;
-        _openSet.push_back(
-            {tentative + glm::distance(_position[n], goal_at), arrival++, static_cast<int>(n)});
-        std::push_heap(_openSet.begin(), _openSet.end(), Later<OpenEntry, OpenEntry>);
+      if (v.open != mark) {
+        v.open = mark;
+        const float f = tentative + glm::distance(_position[static_cast<size_t>(e->to)], goal_at);
+        _openSet.push_back(Order(f, arrival++));
+        _arrivalNode.push_back(e->to);
+        std::push_heap(_openSet.begin(), _openSet.end(), std::greater<>());
       }
     }
   }
@@ -144,7 +146,7 @@ const AStarPathfinder::Route* AStarPathfinder::ReconstructPath(int current) {
       path.clear();
       return nullptr;
     }
-    at = _cameFrom[static_cast<size_t>(at)];
+    at = _visit[static_cast<size_t>(at)].cameFrom;
   }
   std::reverse(path.begin(), path.end());
   return &path;

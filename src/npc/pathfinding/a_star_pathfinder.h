@@ -45,10 +45,17 @@ class AStarPathfinder : public MonoSingleton<AStarPathfinder> {
   int CompiledNodeCount() const { return static_cast<int>(_position.size()); }
 
  private:
-  struct OpenEntry {
-    float key;
-    uint32_t arrival;
-    int node;
+  struct Edge {
+    int to;
+    float length;
+  };
+  // What one search knows of a waypoint; `scored` and `open` count only when they hold this search's
+  // mark, so nothing is cleared between searches.
+  struct Visit {
+    uint32_t scored = 0;  // gScore and cameFrom hold a value
+    uint32_t open = 0;    // the waypoint has an entry in the open set
+    float gScore = 0;
+    int cameFrom = -1;
   };
 
   bool Covers(const PointNode* p) const {
@@ -68,16 +75,15 @@ class AStarPathfinder : public MonoSingleton<AStarPathfinder> {
   std::vector<platform::Handle<PointNode>> _node;
   std::vector<platform::Vec3> _position;
   std::vector<uint32_t> _firstEdge;  // edges of node i: [_firstEdge[i], _firstEdge[i + 1])
-  std::vector<int> _edgeTo;
-  std::vector<float> _edgeLength;
+  std::vector<Edge> _edges;
 
-  // The search's working arrays, by node id; an entry counts only when its mark is this search's.
+  // The search's working arrays, by node id.
   uint32_t _search = 0;
-  std::vector<uint32_t> _scored;  // gScore and cameFrom hold a value
-  std::vector<uint32_t> _open;    // the node has an entry in the open set
-  std::vector<float> _gScore;
-  std::vector<int> _cameFrom;
-  std::vector<OpenEntry> _openSet;
+  std::vector<Visit> _visit;
+  // The open set: f score and arrival packed into one number that orders as the pair does (f scores
+  // are never negative, and the bits of a non-negative float order as the float), smallest on top.
+  std::vector<uint64_t> _openSet;
+  std::vector<int> _arrivalNode;  // by arrival: which waypoint came in
   Route path;
 };
 
