@@ -1,5 +1,5 @@
 // Over the study window's sill and up and down the attic ladder in the real house, walked on the stick
-// from every side, with nobody at home.
+// from every side, and the whole way out walked link by link, with nobody at home.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 
 #include "app/tom_spot.h"
 #include "game/support/touch_player.h"
+#include "items/core/item_core.h"
+#include "items/core/restorable_door.h"
+#include "items/furniture/gate_object.h"
 #include "items/furniture/stair_object.h"
 #include "items/furniture/window_object.h"
 
@@ -159,4 +162,108 @@ TEST_F(HouseClimbTest, TheAtticLadderIsClimbedFromEverySideAndBackedDownAgain) {
     EXPECT_NEAR(Body().position().y, 4.05f, 0.15f);
     EXPECT_GT(game_testing::FlatDistance(Body().position(), kHatch), 4) << "held at the ladder's foot";
   }
+}
+
+// Every link of the escape chain, walked as a player walks it: he turns to where he goes and pushes the
+// stick on. The locks are opened as their items would leave them; only the walking is left to him.
+TEST_F(HouseClimbTest, TheWayOutIsWalkedLinkByLinkFromTomsRoomToTheStreet) {
+  StartTheGame("Easy");
+  for (const char* door : {"cua10", "cua1", "cua2", "cua3", "cua4", "cua5", "cua6", "cua7", "cua8"}) {
+    auto* d = dynamic_cast<IRestorableDoor*>(
+        engine().FindByPath(std::string("House/Doors/") + door)->GetComponent<ItemCore>());
+    ASSERT_NE(d, nullptr) << door;
+    d->OpenDoor();
+  }
+  engine().FindByPath("House/Props/Hall/Attic Stair")->GetComponent<StairObject>()->StairEnable();
+  auto* window = engine().FindByPath("House/Props/LockedRoom/Study Window")->GetComponent<WindowObject>();
+  window->_active = true;
+  window->changStateWindows();
+  auto* gate = engine().FindByPath("House/Props/Yard/Garden Gate")->GetComponent<GateObject>();
+  gate->_canOpen = true;
+  gate->OnListenMessage({"Click", "RotationLeft", "Static Object"});
+  Wait(1.0);
+
+  // Walk: turned towards `to`, he walks there. Climb: facing `to`, he pushes on up the ladder until he
+  // stands on the garret floor. Down: turned away from `to`, he backs onto the ladder, down it and out
+  // of its foot.
+  enum class Move { Walk, Climb, Down };
+  struct Leg {
+    const char* what;
+    Move move;
+    Vec3 to;  // its height is the floor's
+  };
+  const Leg legs[] = {
+      {"to his door", Move::Walk, {8, 0, 16}},
+      {"into the hall", Move::Walk, {8, 0, 6}},
+      {"to the bathroom door", Move::Walk, {-25, 0, 6}},
+      {"into the bathroom", Move::Walk, {-25, 0, 16}},
+      {"back into the hall", Move::Walk, {-25, 0, 6}},
+      {"to the parents' door", Move::Walk, {-55, 0, 6}},
+      {"into the parents' bedroom", Move::Walk, {-55, 0, 16}},
+      {"back into the hall", Move::Walk, {-55, 0, 6}},
+      {"to the living-room door", Move::Walk, {-40, 0, 4}},
+      {"into the living room", Move::Walk, {-40, 0, -4}},
+      {"to the kitchen door", Move::Walk, {-14, 0, -15}},
+      {"into the kitchen", Move::Walk, {-6, 0, -15}},
+      {"to the kitchen's hall door", Move::Walk, {5, 0, -4}},
+      {"into the hall", Move::Walk, {5, 0, 4}},
+      {"along the hall", Move::Walk, {44, 0, 5}},
+      {"into the foyer, before the ladder", Move::Walk, {44, 0, -8}},
+      {"up the ladder", Move::Climb, {44, 14, -22}},
+      {"to the candle table", Move::Walk, {34, 14, -21}},
+      {"to the garret chest", Move::Walk, {24.5f, 14, -8}},
+      {"to the toy cat", Move::Walk, {44, 14, -8}},
+      {"down the ladder and back out of its foot", Move::Down, {44, 0, -15}},
+      // Pushed on inside the ladder's volume he would climb again: round it, not through it.
+      {"round the ladder", Move::Walk, {36, 0, -21}},
+      {"past it", Move::Walk, {36, 0, -8}},
+      {"to the foyer's mouth", Move::Walk, {42.5f, 0, -6}},
+      {"back into the hall", Move::Walk, {44, 0, 5}},
+      {"to the garage door", Move::Walk, {65, 0, 4}},
+      {"into the garage", Move::Walk, {65, 0, -4}},
+      {"back into the hall", Move::Walk, {65, 0, 4}},
+      {"to the drying-room door", Move::Walk, {65, 0, 8}},
+      {"into the drying room", Move::Walk, {65, 0, 16}},
+      {"to the back door", Move::Walk, {70, 0, 38}},
+      {"into the yard", Move::Walk, {70, 0, 46}},
+      {"to the study window", Move::Walk, {35, 0, 48}},
+      {"over the sill into the study", Move::Walk, {35, 0, 36}},
+      {"back over it into the yard", Move::Walk, {35, 0, 48}},
+      {"to the gate", Move::Walk, {-30, 0, 66}},
+  };
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE(leg.what);
+    const float standing = leg.to.y + 4.05f;
+    // Far along the way he goes (or comes from), at eye height: the view stays level.
+    const Vec3 way = (leg.to - Body().position()) * Vec3(1, 0, 1);
+    LookAt(Body().position() + (leg.move == Move::Down ? -way : way) * 10.0f * Vec3(1, 0, 1) +
+           Vec3(0, standing - Body().position().y + (Eye().transform()->position().y - Body().position().y), 0));
+    Seen seen;
+    if (leg.move == Move::Walk) {
+      seen = WalkOver(leg.to, 12.0);
+      EXPECT_LT(game_testing::FlatDistance(Body().position(), leg.to), 0.8f)
+          << "held at " << Body().position().x << ", " << Body().position().y << ", " << Body().position().z;
+    } else if (leg.move == Move::Climb) {
+      seen = Hold({0, 1}, 4.0, [&] {
+        return !player_->_isStair && std::fabs(Body().position().y - standing) < 0.1f &&
+               game_testing::FlatDistance(Body().position(), kHatch) > 4;
+      });
+      EXPECT_TRUE(seen.onStair);
+    } else {
+      seen = Hold({0, -1}, 4.0, [&] {
+        return !player_->_isStair && Body().position().y < standing + 0.15f &&
+               game_testing::FlatDistance(Body().position(), kHatch) > 4;
+      });
+      EXPECT_TRUE(seen.onStair);
+    }
+    EXPECT_GT(seen.lowest, 3.5f) << "never through a floor";
+    EXPECT_NEAR(Body().position().y, standing, 0.15f)
+        << "not on the floor: at " << Body().position().x << ", " << Body().position().y << ", "
+        << Body().position().z;
+  }
+  // Through the open gate: the street's way-out volume ends the run.
+  LookAt(Vec3(-30, 4.05f, 100));
+  WalkOver({-30, 0, 80}, 4.0);
+  EXPECT_EQ(player_->_state, PlayerHandle::State::Complete) << "he never reached the street";
+  EXPECT_GT(Body().position().z, 72) << "beyond the gate";
 }
