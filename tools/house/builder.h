@@ -120,7 +120,9 @@ void PrepareDoors(Builder& b, platform::Engine& engine);
 void BuildObjects(Builder& b);         // the interactive objects of every room
 void BuildPeople(Builder& b);          // the player, the parents and the dog
 void BuildVolumes(Builder& b);         // room, view and named trigger volumes
-void BuildRoutes(Builder& b);          // MotherWay and FatherWay
+// MotherWay and FatherWay: each route's line made from its points by the game's LineRendererAuto, run in
+// `engine`.
+void BuildRoutes(Builder& b, platform::Engine& engine);
 void BuildWaypoints(Builder& b);       // the waypoint graph and its targets
 void BuildManagers(Builder& b);        // the level's managers and the mission groups
 void ApplyGameComponents(Builder& b);  // the table of game components, by object

@@ -12,7 +12,7 @@ House BuildHouse(platform::Engine& engine) {
   BuildObjects(b);
   BuildPeople(b);
   BuildVolumes(b);
-  BuildRoutes(b);
+  BuildRoutes(b, engine);
   ApplyGameComponents(b);
   BuildWaypoints(b);
   BuildManagers(b);

@@ -1,15 +1,21 @@
 // The parents' routes and the waypoint graph of the way line.
 //
 // A route is a line of points from the parent's home (point 0) to where the route ends; the parent walks
-// it straight from point to point, opening the "cua" doors it walks into. The waypoint graph is a grid
-// of points 4 apart with 2.2 of clearance from every wall and piece of furniture: with the graph's
-// connection distance of 5 only the four grid neighbours link, and no two points on either side of a wall
-// are closer than 5.4, so even a rebuilt graph never links through a wall.
+// it straight from point to point, opening the "cua" doors it walks into. Its points are the route
+// object's children ("Point 0", ...), and its line is what the game's LineRendererAuto makes of them:
+// the points as they stand, or a Catmull-Rom curve through them where a route asks to be smoothed. The
+// waypoint graph is a grid of points 4 apart with 2.2 of clearance from every wall and piece of furniture:
+// with the graph's connection distance of 5 only the four grid neighbours link, and no two points on either
+// side of a wall are closer than 5.4, so even a rebuilt graph never links through a wall.
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
+
+#include "npc/pathfinding/line_renderer_auto.h"
+#include "platform/engine.h"
+#include "platform/render.h"
 
 #include "house/builder.h"
 
@@ -77,22 +83,54 @@ bool Clear(const Builder& b, const Vec3& a, const Vec3& c, float lift) {
   return true;
 }
 
-void Route(Builder& b, Node& way, const std::string& name, const Path& points, bool mother) {
-  for (size_t i = 1; i < points.size(); ++i)
-    if (!Clear(b, points[i - 1], points[i], 0))
-      b.errors.push_back(way.name() + "/" + name + ": points " + std::to_string(i - 1) + " to " +
-                         std::to_string(i) + " run through something solid");
-  Node& r = way.Child(name);
-  Json positions = Json::array();
-  for (const Vec3& p : points) positions.push_back(V(p));
-  // The line is the route's data; it is never drawn.
-  r.Add("LineRenderer", Json{{"enabled", false}, {"positions", positions}, {"useWorldSpace", false}});
-  b.plan.routes.push_back({way.name() + " " + name, points, mother});
+// The line LineRendererAuto makes from `points` as children of a route object: `samples` points of
+// the smoothed curve, or the points as they stand when it is 0.
+Path LineOf(platform::Engine& engine, const Path& points, int samples) {
+  platform::GameObject* route = engine.CreateObject("Route Preparation");
+  for (size_t i = 0; i < points.size(); ++i)
+    engine.CreateObject("Point " + std::to_string(i), route->transform())
+        ->transform()
+        ->SetLocalPosition(points[i]);
+  auto* line = route->AddComponent<platform::LineRenderer>();
+  line->useWorldSpace = false;
+  auto* tool = route->AddComponent<sneakout::LineRendererAuto>();
+  if (samples > 0) {
+    tool->numberOfPoints = samples;
+    tool->UpdateSmoothLineRenderer();
+  } else {
+    tool->UpdateLineRenderer();
+  }
+  Path out = line->positions;
+  engine.Destroy(route);
+  return out;
 }
+
+struct Router {
+  Builder& b;
+  platform::Engine& engine;
+
+  // `smooth`: how many points of a Catmull-Rom curve through `points` the line gets; 0 keeps them.
+  void operator()(Node& way, const std::string& name, const Path& points, bool mother, int smooth = 0) {
+    Node& r = way.Child(name);
+    for (size_t i = 0; i < points.size(); ++i) r.Child("Point " + std::to_string(i)).At(points[i]);
+    const Path line = LineOf(engine, points, smooth);
+    for (size_t i = 1; i < line.size(); ++i)
+      if (!Clear(b, line[i - 1], line[i], 0))
+        b.errors.push_back(way.name() + "/" + name + ": points " + std::to_string(i - 1) + " to " +
+                           std::to_string(i) + " run through something solid");
+    Json positions = Json::array();
+    for (const Vec3& p : line) positions.push_back(V(p));
+    // The line is the route's data; it is never drawn.
+    r.Add("LineRenderer", Json{{"enabled", false}, {"positions", positions}, {"useWorldSpace", false}});
+    r.Add("LineRendererAuto", smooth > 0 ? Json{{"numberOfPoints", smooth}} : Json::object());
+    b.plan.routes.push_back({way.name() + " " + name, line, mother});
+  }
+};
 
 }  // namespace
 
-void BuildRoutes(Builder& b) {
+void BuildRoutes(Builder& b, platform::Engine& engine) {
+  Router Route{b, engine};
   const Vec3 mother = P(5, -24.5f), father = P(-55, -14);
   // Out of the kitchen into the hall, round the island.
   const Path kitchen_out = {mother, P(14, -22), P(16, -9), P(5, -4), P(5, 0), P(5, 5)};
@@ -103,31 +141,31 @@ void BuildRoutes(Builder& b) {
   Node& mw = b.root().Child("MotherWay");
   // Indices 0 to 4 are the ordinary routes the phase-3 draw picks from; "7" takes the dog's bowl; the
   // pizza route is last, where the later random draws never reach.
-  Route(b, mw, "1", Densify({mother, P(-3, -22), P(-4, -10), P(6, -7), P(16, -9), P(16, -23)}, 3), true);
-  Route(b, mw, "2", Densify(Join({kitchen_out, {P(8, 7), P(8, 12), P(8, 17), P(3, 24)}}), 3), true);
-  Route(b, mw, "3",
+  Route(mw, "1", Densify({mother, P(-3, -22), P(-4, -10), P(6, -7), P(16, -9), P(16, -23)}, 3), true);
+  Route(mw, "2", Densify(Join({kitchen_out, {P(8, 7), P(8, 12), P(8, 17), P(3, 24)}}), 3), true);
+  Route(mw, "3",
         Densify({mother, P(-3, -22), P(-6, -15), P(-10, -15), P(-14, -15), P(-24, -10), P(-36, -6)}, 3),
         true);
-  Route(b, mw, "4", Densify(Join({kitchen_out, to_drying, {P(62, 23.5f)}}), 3), true);
-  Route(b, mw, "5", Densify(Join({kitchen_out, {P(-55, 5), P(-55, 12), P(-55, 18), P(-50, 25)}}), 3), true);
-  Route(b, mw, "6", Densify(Join({kitchen_out, {P(-25, 5), P(-25, 12), P(-25, 18), P(-30, 28)}}), 3), true);
+  Route(mw, "4", Densify(Join({kitchen_out, to_drying, {P(62, 23.5f)}}), 3), true);
+  Route(mw, "5", Densify(Join({kitchen_out, {P(-55, 5), P(-55, 12), P(-55, 18), P(-50, 25)}}), 3), true);
+  Route(mw, "6", Densify(Join({kitchen_out, {P(-25, 5), P(-25, 12), P(-25, 18), P(-30, 28)}}), 3), true);
   // Route 7: point 29 is beside the bowl, where the mother picks it up; the route ends at the dog.
   const Vec3 bowl = P(74.5f, 34.5f);
   Path out = DensifyTo(Join({kitchen_out, {P(30, 5)}, to_drying, {bowl}}), 29);
   Path back = Densify({bowl, P(72, 18.5f), P(65, 17), P(65, 12), P(65, 6), P(40, 5), P(28, 3), P(27, -6)}, 4);
   out.insert(out.end(), back.begin() + 1, back.end());
-  Route(b, mw, "7", out, true);
-  Route(b, mw, "8-Pizza", Densify(Join({kitchen_out, to_front_door}), 3), true);
+  Route(mw, "7", out, true);
+  Route(mw, "8-Pizza", Densify(Join({kitchen_out, to_front_door}), 3), true);
 
   Node& fw = b.root().Child("FatherWay");
   // "2" is his route in the garage phase; the child at index 2 ("3") is the one after the stair is down.
-  Route(b, fw, "1", Densify(Join({living_out, {P(65, 5), P(65, 0), P(65, -5), P(70, -10), P(72, -16)}}), 3),
+  Route(fw, "1", Densify(Join({living_out, {P(65, 5), P(65, 0), P(65, -5), P(70, -10), P(72, -16)}}), 3),
         false);
-  Route(b, fw, "2",
+  Route(fw, "2",
         Densify({father, P(-45, -11), P(-26, -11), P(-14, -15), P(-10, -15), P(-6, -15), P(-3, -9)}, 3),
         false);
-  Route(b, fw, "3", Densify(Join({living_out, {P(-55, 5), P(-55, 12), P(-55, 18), P(-62, 26)}}), 3), false);
-  Route(b, fw, "5-Pizza", Densify(Join({living_out, {P(26, 5)}, to_front_door}), 3), false);
+  Route(fw, "3", Densify(Join({living_out, {P(-55, 5), P(-55, 12), P(-55, 18), P(-62, 26)}}), 3), false);
+  Route(fw, "5-Pizza", Densify(Join({living_out, {P(26, 5)}, to_front_door}), 3), false);
 }
 
 // --- The waypoint graph ------------------------------------------------------------------------------
