@@ -45,6 +45,9 @@ constexpr float kCrySeconds = 0.5f;       // real time after the strike
 constexpr float kDefeatSeconds = 3.0f;    // real time after the strike
 // Closer than this to a ladder's line, he is on it.
 constexpr float kOnLadderLine = 0.01f;
+// Higher than this above his standing height, he has left the floor (the floor may leave him a little
+// above or below it).
+constexpr float kOffTheFloor = 0.05f;
 
 constexpr platform::RigidbodyConstraints kStairBandConstraints =
     platform::RigidbodyConstraints::FreezeRotation | platform::RigidbodyConstraints::FreezePositionX |
@@ -325,11 +328,14 @@ void PlayerHandle::playerMoving() {
       // with his shoulders still under the floor round the hatch, and frozen there he would climb into
       // that floor's underside. So he is first drawn onto the line, then held. The band is measured
       // from the ladder's foot: at its top, and stepping off or on up there, the probe finds the upper
-      // floor, and counted from that floor he would be held in the air beside the hatch.
+      // floor, and counted from that floor he would be held in the air beside the hatch. And he is held
+      // only once he has left the floor: standing at the foot he would be held there for good unless he
+      // climbed, since neither walking sideways nor backing away moves a held body.
       const std::optional<platform::Vec3> foot = LadderFoot();
       const platform::Vec3 at = transform()->position();
       const float height = foot ? at.y - foot->y : distance;
-      const bool in_band = height >= _defaultDistanceWithFloor && height <= _defauktDistanceWithFloor2;
+      const bool in_band =
+          height > _defaultDistanceWithFloor + kOffTheFloor && height <= _defauktDistanceWithFloor2;
       const platform::Vec2 offset =
           foot && in_band ? platform::Vec2(foot->x - at.x, foot->z - at.z) : platform::Vec2(0);
       const float away = glm::length(offset);

@@ -164,6 +164,31 @@ TEST_F(HouseClimbTest, TheAtticLadderIsClimbedFromEverySideAndBackedDownAgain) {
   }
 }
 
+// Only a push on climbs: stepped into the ladder's foot sideways and left standing there, he walks on or
+// backs away along the floor.
+TEST_F(HouseClimbTest, AtTheLaddersFootHeIsHeldOnlyOnceHeClimbs) {
+  StartTheGame("Easy");
+  engine().FindByPath("House/Props/Hall/Attic Stair")->GetComponent<StairObject>()->StairEnable();
+  Wait(0.5);
+  struct Away {
+    const char* how;
+    Vec2 push;
+  };
+  const Away aways[] = {{"on sideways", {1, 0}}, {"back sideways", {-1, 0}}, {"backing away", {0, -1}}};
+  for (const Away& a : aways) {
+    SCOPED_TRACE(a.how);
+    Put(kHatch + Vec3(-6, 4.05f, 0), 0);  // west of the hatch, facing north
+    Hold({1, 0}, 0.75, [] { return false; });
+    ASSERT_TRUE(player_->_isStair) << "he stands in the ladder's foot";
+    EXPECT_NEAR(Body().position().y, 4.05f, 0.1f) << "a sideways step does not climb";
+    const Vec3 there = Body().position();
+    Hold(a.push, 1.0, [] { return false; });
+    EXPECT_FALSE(player_->_isStair) << "held at " << Body().position().x << ", " << Body().position().z;
+    EXPECT_GT(game_testing::FlatDistance(Body().position(), there), 3.5f);
+    EXPECT_NEAR(Body().position().y, 4.05f, 0.1f);
+  }
+}
+
 // Every link of the escape chain, walked as a player walks it: he turns to where he goes and pushes the
 // stick on. The locks are opened as their items would leave them; only the walking is left to him.
 TEST_F(HouseClimbTest, TheWayOutIsWalkedLinkByLinkFromTomsRoomToTheStreet) {
@@ -234,10 +259,9 @@ TEST_F(HouseClimbTest, TheWayOutIsWalkedLinkByLinkFromTomsRoomToTheStreet) {
   for (const Leg& leg : legs) {
     SCOPED_TRACE(leg.what);
     const float standing = leg.to.y + 4.05f;
-    // Far along the way he goes (or comes from), at eye height: the view stays level.
+    // Far along the way he goes (or comes from), level with his eyes.
     const Vec3 way = (leg.to - Body().position()) * Vec3(1, 0, 1);
-    LookAt(Body().position() + (leg.move == Move::Down ? -way : way) * 10.0f * Vec3(1, 0, 1) +
-           Vec3(0, standing - Body().position().y + (Eye().transform()->position().y - Body().position().y), 0));
+    LookAt(Eye().transform()->position() + (leg.move == Move::Down ? -way : way) * 10.0f);
     Seen seen;
     if (leg.move == Move::Walk) {
       seen = WalkOver(leg.to, 12.0);
@@ -267,3 +291,4 @@ TEST_F(HouseClimbTest, TheWayOutIsWalkedLinkByLinkFromTomsRoomToTheStreet) {
   EXPECT_EQ(player_->_state, PlayerHandle::State::Complete) << "he never reached the street";
   EXPECT_GT(Body().position().z, 72) << "beyond the gate";
 }
+
