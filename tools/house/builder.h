@@ -123,7 +123,8 @@ void BuildVolumes(Builder& b);         // room, view and named trigger volumes
 // MotherWay and FatherWay: each route's line made from its points by the game's LineRendererAuto, run in
 // `engine`.
 void BuildRoutes(Builder& b, platform::Engine& engine);
-void BuildWaypoints(Builder& b);       // the waypoint graph and its targets
+// The waypoint graph and its targets; the grid of each floor laid out by the game's AStarPathfinding.
+void BuildWaypoints(Builder& b, platform::Engine& engine);
 void BuildManagers(Builder& b);        // the level's managers and the mission groups
 void ApplyGameComponents(Builder& b);  // the table of game components, by object
 

@@ -14,7 +14,7 @@ House BuildHouse(platform::Engine& engine) {
   BuildVolumes(b);
   BuildRoutes(b, engine);
   ApplyGameComponents(b);
-  BuildWaypoints(b);
+  BuildWaypoints(b, engine);
   BuildManagers(b);
   b.FinishParts();
   House h;

@@ -3,8 +3,10 @@
 // A route is a line of points from the parent's home (point 0) to where the route ends; the parent walks
 // it straight from point to point, opening the "cua" doors it walks into. Its points are the route
 // object's children ("Point 0", ...), and its line is what the game's LineRendererAuto makes of them:
-// the points as they stand, or a Catmull-Rom curve through them where a route asks to be smoothed. The
-// waypoint graph is a grid of points 4 apart with 2.2 of clearance from every wall and piece of furniture:
+// the points as they stand, or a Catmull-Rom curve through them where a route asks to be smoothed.
+//
+// The waypoint graph is a grid of points 4 apart (each floor's grid laid out by the game's grid tool,
+// AStarPathfinding) with 2.2 of clearance from every wall and piece of furniture:
 // with the graph's connection distance of 5 only the four grid neighbours link, and no two points on either
 // side of a wall are closer than 5.4, so even a rebuilt graph never links through a wall.
 
@@ -13,6 +15,7 @@
 #include <functional>
 #include <set>
 
+#include "npc/pathfinding/a_star_pathfinding.h"
 #include "npc/pathfinding/line_renderer_auto.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -193,9 +196,30 @@ float Distance2D(const Vec3& p, const Box& box) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+// The grid points of a walkable space, every multiple of kGrid inside it, x by x and within each x by
+// z, as the game's grid tool (AStarPathfinding) lays a node grid out over that floor.
+std::vector<Vec3> FloorGrid(platform::Engine& engine, const Rect& r) {
+  const float x0 = std::ceil(r.x0 / kGrid) * kGrid, z0 = std::ceil(r.z0 / kGrid) * kGrid;
+  const int nx = static_cast<int>(std::floor((r.x1 - x0) / kGrid)) + 1;
+  const int nz = static_cast<int>(std::floor((r.z1 - z0) / kGrid)) + 1;
+  platform::GameObject* floor = engine.CreateObject("Grid Preparation");
+  platform::GameObject* node = engine.CreateObject("Nodes", floor->transform());
+  node->SetActive(false);
+  auto* tool = floor->AddComponent<sneakout::AStarPathfinding>();
+  tool->_cubePoint = node;
+  tool->nodeRadius = {kGrid, kGrid};
+  tool->gridWorldSize = {nx * kGrid, nz * kGrid};
+  tool->offSet = {x0 + nx * kGrid * 0.5f, z0 + nz * kGrid * 0.5f};
+  tool->CreateGrid();
+  std::vector<Vec3> out;
+  for (const auto& column : tool->grid) out.insert(out.end(), column.begin(), column.end());
+  engine.Destroy(floor);
+  return out;
+}
+
 }  // namespace
 
-void BuildWaypoints(Builder& b) {
+void BuildWaypoints(Builder& b, platform::Engine& engine) {
   std::vector<Vec3> points;
   std::vector<std::vector<std::string>> targets;
   auto add = [&](const Vec3& p) {
@@ -205,19 +229,17 @@ void BuildWaypoints(Builder& b) {
     targets.emplace_back();
     return points.size() - 1;
   };
-  for (const Walk& w : kWalkable) {
-    for (float x = std::ceil(w.rect.x0 / kGrid) * kGrid; x <= w.rect.x1; x += kGrid)
-      for (float z = std::ceil(w.rect.z0 / kGrid) * kGrid; z <= w.rect.z1; z += kGrid) {
-        const Vec3 p{x, w.floor + 0.1f, z};
-        bool ok = true;
-        for (const Box& box : b.blockers)
-          if (box.max.y > w.floor + 0.2f && box.min.y < w.floor + 5.5f && Distance2D(p, box) < kClearance)
-            ok = false;
-        // Not over the attic hatch.
-        if (w.floor > 0 && x > 39 && x < 49 && z > -20 && z < -10) ok = false;
-        if (ok) add(p);
-      }
-  }
+  for (const Walk& w : kWalkable)
+    for (const Vec3& g : FloorGrid(engine, w.rect)) {
+      const Vec3 p{g.x, w.floor + 0.1f, g.z};
+      bool ok = true;
+      for (const Box& box : b.blockers)
+        if (box.max.y > w.floor + 0.2f && box.min.y < w.floor + 5.5f && Distance2D(p, box) < kClearance)
+          ok = false;
+      // Not over the attic hatch.
+      if (w.floor > 0 && p.x > 39 && p.x < 49 && p.z > -20 && p.z < -10) ok = false;
+      if (ok) add(p);
+    }
   // Chains across doorways, the window and the gate: a point on each side and one in the opening.
   auto across = [&](const Node& n) {
     const Vec3 c = n.WorldPosition() + Vec3(0, 0.1f, 0);
