@@ -298,4 +298,16 @@ TEST_F(HouseWaypointTest, FromTomsStartTheWayToHisBedroomDoorRunsAlongLinkedWayp
   }
 }
 
+// The designer's check of the whole graph: from Tom's start every waypoint of the house is reached.
+TEST_F(HouseWaypointTest, EveryWaypointOfTheHouseIsReachedFromTomsStart) {
+  StartTheGame("Easy");
+  AStarPathfinder* search = AStarPathfinder::Existing();
+  ASSERT_NE(search, nullptr);
+  search->startNode = GraphManager::Existing()->FindStartPoint();
+  platform::log::Capture log;
+  search->UnitTesting();
+  EXPECT_EQ(log.Count("Path found"), 558u);
+  EXPECT_FALSE(log.Contains("Path not found"));
+}
+
 }  // namespace
