@@ -72,6 +72,17 @@ bool KeepAside(const std::string& path, std::string* error) {
 
 }  // namespace
 
+void RuntimeStorageData::ForgetProcessState() {
+  _StatusGame = StatusGame::Playing;
+  Player.reset();
+  Sound.reset();
+  _path.clear();
+  _dataPlayer.clear();
+  _dataSound.clear();
+  _keepBeforeWrite.clear();
+  _saveFailureNoticed = false;
+}
+
 void RuntimeStorageData::UpdatePaths() {
   const std::filesystem::path folder =
       platform::HasCurrent() ? platform::Current().dataFolder() : std::filesystem::path();
@@ -200,7 +211,8 @@ std::shared_ptr<T> RuntimeStorageData::ReadDataExist(const std::string& path, st
     platform::log::Warning("[RuntimeStorageData] " + path + ": " + problem + "; the default is kept");
   if constexpr (std::is_same_v<T, SoundSerializable>) {
     // A volume is a fraction: an edited file's -5 or 3 would be played as silence or distortion.
-    for (auto [key, volume] : {std::pair{"volumeSound", &record->volumeSound}, std::pair{"volumeMusic", &record->volumeMusic}}) {
+    for (auto [key, volume] :
+         {std::pair{"volumeSound", &record->volumeSound}, std::pair{"volumeMusic", &record->volumeMusic}}) {
       if (*volume >= 0 && *volume <= 1) continue;
       platform::log::Warning("[RuntimeStorageData] " + path + ": " + key + " " + std::to_string(*volume) +
                              " is outside 0..1; it is taken as " + (*volume < 0 ? "0" : "1"));

@@ -83,6 +83,9 @@ class RuntimeStorageData {
 
   // Recomputes the paths from the current engine's data folder.
   static void UpdatePaths();
+  // Back to what a new process starts with: no records, no paths, nothing marked or noticed. For
+  // tests and soak runs that start the game again inside one process.
+  static void ForgetProcessState();
 };
 
 }  // namespace sneakout

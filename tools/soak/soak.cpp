@@ -252,19 +252,6 @@ class LogWatch {
   std::map<std::string, Kind> warning_kinds_;
 };
 
-// What a new process starts with and an old engine leaves behind: the records and paths the storage
-// files keep for the whole process.
-void ForgetProcessState() {
-  sneakout::RuntimeStorageData::_StatusGame = sneakout::RuntimeStorageData::StatusGame::Playing;
-  sneakout::RuntimeStorageData::Player.reset();
-  sneakout::RuntimeStorageData::Sound.reset();
-  sneakout::RuntimeStorageData::_path.clear();
-  sneakout::RuntimeStorageData::_dataPlayer.clear();
-  sneakout::RuntimeStorageData::_dataSound.clear();
-  sneakout::RuntimeStorageData::_keepBeforeWrite.clear();
-  sneakout::RuntimeStorageData::_saveFailureNoticed = false;
-}
-
 struct Sample {
   double minute = 0;
   double rss_mb = 0;
@@ -344,7 +331,7 @@ class Soak {
 
 bool Soak::StartGame(std::string* error) {
   ++session_;
-  ForgetProcessState();
+  sneakout::RuntimeStorageData::ForgetProcessState();
   platform::log::OpenFile(data_ / "sneakout.log");
   platform::HeadlessOptions ho;
   ho.seed = o_.seed * 1000003ULL + static_cast<uint64_t>(session_);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/event_bus.h"
+#include "game/support/touch_player.h"
 #include "items/core/item_core.h"
 #include "items/furniture/cabinet_object.h"
-#include "game/support/touch_player.h"
 #include "world/enviroment_system.h"
 
 using namespace sneakout;
@@ -36,13 +36,7 @@ TEST_F(HouseTourTest, FromHisBedroomThroughTheHallIntoTheKitchen) {
   StartTheGame("Easy");
   rooms_.clear();
   // His door first: the key from the dresser's top drawer.
-  const Vec3 key = At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key");
-  WalkTo(key + engine().FindByPath("House/Props/Bedroom/Dresser")->transform()->forward() * 5.9f);
-  LookAt(At("House/Props/Bedroom/Dresser/Drawer_1/Front_1"));
-  TapOn(At("House/Props/Bedroom/Dresser/Drawer_1/Front_1"));
-  Wait(0.3);
-  LookAt(At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
-  TapOn(At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
+  TakeTheBedroomKey();
   WalkTo(At("House/Doors/cua10") + Vec3(0, 0, 7));
   LookAt(At("House/Doors/cua10/Rotation/Leaf"));
   TapOn(At("House/Doors/cua10/Rotation/Leaf"));

@@ -27,14 +27,7 @@ TEST_F(RunReportTest, SaysWhatTomCarriesAndHowTheRunEnded) {
   EXPECT_EQ(before["player"]["room"], "Bedroom");
   EXPECT_TRUE(before["carried"].empty());
 
-  const Vec3 key = At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key");
-  WalkTo(key + engine().FindByPath("House/Props/Bedroom/Dresser")->transform()->forward() * 5.9f);
-  LookAt(At("House/Props/Bedroom/Dresser/Drawer_1/Front_1"));
-  TapOn(At("House/Props/Bedroom/Dresser/Drawer_1/Front_1"));
-  Wait(0.3);
-  // The drawer has slid out, and the key with it.
-  LookAt(At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
-  TapOn(At("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
+  TakeTheBedroomKey();
   Wait(0.5);
   const auto carrying = RunReport(engine(), 1);
   ASSERT_EQ(carrying["carried"].size(), 1u);

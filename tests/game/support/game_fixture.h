@@ -26,13 +26,7 @@ inline fs::path MakeTempFolder(const char* tag) {
 }
 
 inline void ResetStorageStatics() {
-  sneakout::RuntimeStorageData::Player.reset();
-  sneakout::RuntimeStorageData::Sound.reset();
-  sneakout::RuntimeStorageData::_path.clear();
-  sneakout::RuntimeStorageData::_dataPlayer.clear();
-  sneakout::RuntimeStorageData::_dataSound.clear();
-  sneakout::RuntimeStorageData::_keepBeforeWrite.clear();
-  sneakout::RuntimeStorageData::_saveFailureNoticed = false;
+  sneakout::RuntimeStorageData::ForgetProcessState();
   sneakout::HashLib::ResetPassPhrase();
   platform::storage_testing::SetInterruptBeforeRename(false);
 }

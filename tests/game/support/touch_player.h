@@ -160,6 +160,19 @@ class TouchPlayerTest : public GameTest {
   sneakout::PlayerHandle* player_ = nullptr;
   sneakout::CameraLook* look_ = nullptr;
 
+  // To his dresser, the top drawer opened, and his bedroom key taken from it: how every run begins.
+  void TakeTheBedroomKey() {
+    const std::string drawer = "House/Props/Bedroom/Dresser/Drawer_1";
+    WalkTo(At(drawer + "/Bedroom Key") +
+           engine().FindByPath("House/Props/Bedroom/Dresser")->transform()->forward() * 5.9f);
+    LookAt(At(drawer + "/Front_1"));
+    TapOn(At(drawer + "/Front_1"));
+    Wait(0.3);
+    // The drawer has slid out, and the key with it.
+    LookAt(At(drawer + "/Bedroom Key"));
+    TapOn(At(drawer + "/Bedroom Key"));
+  }
+
  private:
   struct Finger {
     bool down = false;
