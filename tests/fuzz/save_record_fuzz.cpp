@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_support.h"
+#include "fuzz/game_fuzz_support.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/game_save.h"
 #include "persistence/player_serializable.h"
@@ -59,11 +59,7 @@ void PlayWithTheKeeper(std::string_view text) {
   keeper->RuntimeItemSave({"KeyGold", "KeyGold", "Claim"});
   keeper->SetMissionPosition(3);
   const std::string saved = RuntimeStorageData::Player->GameData;
-  AllOfGameSave reread;
-  std::string error;
-  std::vector<std::string> problems;
-  if (!RecordFromJson(saved, reread, &error, &problems) || !problems.empty() || reread.IsNull())
-    fuzz_support::Fail("the progress keeper wrote a save it cannot read", saved + "\n" + error);
+  fuzz_support::ExpectSaveReadsBack(saved);
   engine.Destroy(holder);
   engine.Frame(0);
   RuntimeStorageData::Player.reset();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/game_registry.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/game_fuzz_support.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/game_save.h"
 #include "persistence/player_serializable.h"
@@ -31,34 +31,11 @@ void LoadTheScene(platform::Engine& engine) {
     fuzz_support::Fail("the restore scene does not load", error);
 }
 
-// One engine for the whole run; the keeper and the scene are made afresh for every input, as a launch
-// and a continued run make them.
-platform::Engine& TheEngine() {
-  static platform::Engine* engine = [] {
-    auto* e = new platform::Engine(7);
-    RegisterAllTypes(e->registry());
-    e->SetSceneCatalog(platform::SceneCatalog::FromAssetDir(SNEAKOUT_ASSET_DIR));
-    return e;
-  }();
-  return *engine;
-}
-
-void RemoveEverything(platform::Engine& engine) {
-  // An OnDestroy may make an object (a temporary singleton) or ask for a scene: a few rounds settle it.
-  for (int round = 0; round < 4 && !engine.Roots().empty(); ++round) {
-    for (platform::GameObject* root : std::vector<platform::GameObject*>(engine.Roots()))
-      engine.Destroy(root);
-    engine.LoadScene(-1);
-    engine.Frame(0);
-  }
-  engine.LoadScene(-1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::QuietLog();
-  platform::Engine& engine = TheEngine();
+  platform::Engine& engine = fuzz_support::GameEngine();
   RuntimeStorageData::Player = std::make_shared<PlayerSerializable>();
   RuntimeStorageData::Player->GameData = std::string(fuzz_support::Text(data, size));
   auto* keeper = engine.CreateObject("GameRuntimeData")->AddComponent<GameRuntimeData>();
@@ -71,12 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   keeper->RuntimeItemSave({"Gold Key", "KeyGold", "Claim"});
   keeper->SetMissionPosition(3);
   const std::string saved = RuntimeStorageData::Player->GameData;
-  AllOfGameSave reread;
-  std::string error;
-  std::vector<std::string> problems;
-  if (!RecordFromJson(saved, reread, &error, &problems) || !problems.empty() || reread.IsNull())
-    fuzz_support::Fail("the progress keeper wrote a save it cannot read", saved + "\n" + error);
-  RemoveEverything(engine);
+  fuzz_support::ExpectSaveReadsBack(saved);
+  fuzz_support::RemoveEverything(engine);
   RuntimeStorageData::Player.reset();
   return 0;
 }
