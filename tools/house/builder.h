@@ -20,6 +20,9 @@ inline constexpr int kBlocks = 2;  // walking obstacle for routes and waypoints 
 inline constexpr int kNoMesh = 4;  // collider only
 inline constexpr int kObstacle = kSolid | kBlocks;
 
+// A room door's leaf, hung from the hinge child "Rotation" at the door's left edge.
+inline constexpr float kDoorLeafWidth = 4, kDoorLeafHeight = 7;
+
 // An opening cut through a wall line: a door, a window or the gate.
 struct Opening {
   char axis;   // 'x': the wall runs along x at z = line; 'z': it runs along z at x = line

@@ -10,8 +10,6 @@ namespace house {
 
 namespace {
 
-constexpr float kDoorWidth = 4, kDoorHeight = 7;
-
 struct DoorDef {
   const char* name;
   char axis;  // the wall it stands in
@@ -40,20 +38,20 @@ Vec3 OnLine(char axis, float line, float at) {
 
 Node& DoorShape(Builder& b, Node& door, const std::string& color, bool locked) {
   Node& hinge = door.Child("Rotation");
-  hinge.At({-kDoorWidth / 2, 0, 0});
-  Node& leaf = b.Piece(hinge, "Leaf", {kDoorWidth / 2, kDoorHeight / 2, 0},
-                       {kDoorWidth - 0.1f, kDoorHeight - 0.1f, 0.25f}, Builder::Mat("Door", color), kSolid);
-  b.Piece(hinge, "Knob", {kDoorWidth - 0.5f, 3.4f, 0.25f}, {0.3f, 0.3f, 0.3f},
+  hinge.At({-kDoorLeafWidth / 2, 0, 0});
+  Node& leaf = b.Piece(hinge, "Leaf", {kDoorLeafWidth / 2, kDoorLeafHeight / 2, 0},
+                       {kDoorLeafWidth - 0.1f, kDoorLeafHeight - 0.1f, 0.25f}, Builder::Mat("Door", color), kSolid);
+  b.Piece(hinge, "Knob", {kDoorLeafWidth - 0.5f, 3.4f, 0.25f}, {0.3f, 0.3f, 0.3f},
           Builder::Mat("Brass", "#C8A040"), 0, "Sphere");
-  b.Piece(hinge, "Knob Back", {kDoorWidth - 0.5f, 3.4f, -0.25f}, {0.3f, 0.3f, 0.3f},
+  b.Piece(hinge, "Knob Back", {kDoorLeafWidth - 0.5f, 3.4f, -0.25f}, {0.3f, 0.3f, 0.3f},
           Builder::Mat("Brass", "#C8A040"), 0, "Sphere");
   if (locked)
-    b.Piece(hinge, "Lock", {kDoorWidth - 0.5f, 2.7f, -0.25f}, {0.45f, 0.7f, 0.2f},
+    b.Piece(hinge, "Lock", {kDoorLeafWidth - 0.5f, 2.7f, -0.25f}, {0.45f, 0.7f, 0.2f},
             Builder::Glow("Lock", "#C02020", "#400000"), 0);
-  Node& threshold = b.Piece(door, "Threshold", {0, -0.25f, 0}, {kDoorWidth, 0.5f, 1},
+  Node& threshold = b.Piece(door, "Threshold", {0, -0.25f, 0}, {kDoorLeafWidth, 0.5f, 1},
                             Builder::Mat("Threshold", "#6A4A30"), kSolid);
   threshold.Layer(kLayerFloor);
-  b.Piece(door, "Minimap", {0, 9.8f, 0}, {kDoorWidth, 0.1f, 1.2f},
+  b.Piece(door, "Minimap", {0, 9.8f, 0}, {kDoorLeafWidth, 0.1f, 1.2f},
           Builder::Mat(locked ? "Minimap Door Locked" : "Minimap Door", locked ? "#FF3030" : "#30FF30"), 0)
       .Layer(kLayerMinimap);
   return leaf;
@@ -63,7 +61,7 @@ Node& DoorShape(Builder& b, Node& door, const std::string& color, bool locked) {
 
 void BuildDoors(Builder& b) {
   for (const DoorDef& d : kDoors) {
-    b.openings.push_back({d.axis, d.line, d.at, kDoorWidth, 0, kDoorHeight, 0});
+    b.openings.push_back({d.axis, d.line, d.at, kDoorLeafWidth, 0, kDoorLeafHeight, 0});
     Node& door = b.doors->Child(d.name);
     door.At(OnLine(d.axis, d.line, d.at)).Yaw(d.yaw).Layer(kLayerVolumes);
     const bool locked = std::string(d.key) != "None";
@@ -84,12 +82,12 @@ void BuildDoors(Builder& b) {
   const Clone clones[] = {{"Front Door", {35, 0, -30}, 0, "#3A5A8A"},
                           {"Study Door", {35, 0, 12}, 0, "#4A2A1A"}};
   for (const Clone& c : clones) {
-    b.openings.push_back({'x', c.at.z, c.at.x, kDoorWidth, 0, kDoorHeight, 0});
+    b.openings.push_back({'x', c.at.z, c.at.x, kDoorLeafWidth, 0, kDoorLeafHeight, 0});
     Node& door = b.doors->Child(c.name);
     door.At(c.at).Yaw(c.yaw);
     Node& leaf = DoorShape(b, door, c.color, false);
     b.Clickable(leaf, door);
-    b.Obstacle({c.at - Vec3(kDoorWidth / 2, 0, 0.3f), c.at + Vec3(kDoorWidth / 2, kDoorHeight, 0.3f)});
+    b.Obstacle({c.at - Vec3(kDoorLeafWidth / 2, 0, 0.3f), c.at + Vec3(kDoorLeafWidth / 2, kDoorLeafHeight, 0.3f)});
     b.Mark(c.name, c.at, "locked");
   }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 
+#include "items/furniture/door_object.h"
 #include "npc/pathfinding/a_star_pathfinding.h"
 #include "npc/pathfinding/line_renderer_auto.h"
 #include "platform/engine.h"
@@ -219,7 +220,31 @@ std::vector<Vec3> FloorGrid(platform::Engine& engine, const Rect& r) {
 
 }  // namespace
 
+// Where each room door's leaf stands when open: it swings into the room and would stand in the way
+// of a walk that the closed door leaves free (a boy walking the way line walks into its edge).
+std::vector<Box> OpenLeaves(const Builder& b) {
+  std::vector<Box> leaves;
+  const platform::Quat open = platform::QuatFromEuler({0, sneakout::DoorObject::kOpenYaw, 0});
+  for (const auto& d : b.doors->children()) {
+    if (d->name().rfind("cua", 0) != 0) continue;
+    const Node* hinge = d->Find("Rotation");
+    if (!hinge) continue;
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (float x : {0.0f, kDoorLeafWidth})
+      for (float y : {0.0f, kDoorLeafHeight})
+        for (float z : {-0.2f, 0.2f}) {
+          const Vec3 w = d->WorldPoint(hinge->position + open * Vec3(x, y, z));
+          lo = glm::min(lo, w);
+          hi = glm::max(hi, w);
+        }
+    leaves.push_back(Box{lo, hi});
+  }
+  return leaves;
+}
+
 void BuildWaypoints(Builder& b, platform::Engine& engine) {
+  std::vector<Box> blockers = b.blockers;
+  for (const Box& leaf : OpenLeaves(b)) blockers.push_back(leaf);
   std::vector<Vec3> points;
   std::vector<std::vector<std::string>> targets;
   auto add = [&](const Vec3& p) {
@@ -233,7 +258,7 @@ void BuildWaypoints(Builder& b, platform::Engine& engine) {
     for (const Vec3& g : FloorGrid(engine, w.rect)) {
       const Vec3 p{g.x, w.floor + 0.1f, g.z};
       bool ok = true;
-      for (const Box& box : b.blockers)
+      for (const Box& box : blockers)
         if (box.max.y > w.floor + 0.2f && box.min.y < w.floor + 5.5f && Distance2D(p, box) < kClearance)
           ok = false;
       // Not over the attic hatch.
@@ -263,7 +288,7 @@ void BuildWaypoints(Builder& b, platform::Engine& engine) {
       if (glm::distance(points[i], points[j]) >= kLinkDistance) continue;
       bool clear = true;
       for (float h : {1.0f, 3.0f})
-        for (const Box& box : b.blockers)
+        for (const Box& box : blockers)
           if (SegmentHitsBox(points[i] + Vec3(0, h, 0), points[j] + Vec3(0, h, 0), box)) clear = false;
       if (!clear) continue;
       links[i].push_back(j);

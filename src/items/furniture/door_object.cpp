@@ -12,7 +12,6 @@ namespace sneakout {
 namespace {
 
 constexpr float kTurnSeconds = 0.5f;
-constexpr float kOpenYaw = -90;
 constexpr float kSoundVolume = 0.5f;
 constexpr platform::Color kUnlockedMark{0, 1, 0, 1};
 
@@ -65,7 +64,7 @@ void DoorObject::OpenDoor() {
   if (_State != State::None) return;
   furniture::PlayAt(Sound::OpenDoor, transform(), kSoundVolume);
   _State = State::Using;
-  furniture::TurnYaw(_doorRotation.Get(), kOpenYaw, kTurnSeconds);
+  furniture::TurnYaw(_doorRotation.Get(), DoorObject::kOpenYaw, kTurnSeconds);
 }
 
 void DoorObject::CloseDoor() {

@@ -20,6 +20,9 @@ namespace sneakout {
 
 class DoorObject : public StaticItemCore, public IRestorableDoor {
  public:
+  // The leaf's turn about its hinge when open, degrees: the house's way line keeps clear of it.
+  static constexpr float kOpenYaw = -90;
+
   platform::Handle<platform::Transform> _doorRotation;    // the child "Rotation", found on creation
   PoolName _require = PoolName::None;                     // the key's kind; None once unlocked
   platform::Handle<platform::GameObject> _requireObject;  // the lock on the leaf

@@ -267,7 +267,11 @@ TEST_F(HouseWaypointTest, FromTomsStartTheWayToHisBedroomDoorRunsAlongLinkedWayp
   AStarPathfinder* search = AStarPathfinder::Existing();
   ASSERT_NE(graph, nullptr);
   ASSERT_NE(search, nullptr);
-  ASSERT_EQ(graph->points.size(), 559u);
+  // Every waypoint the house carries is listed.
+  const platform::GameObject* waypoints = engine().FindByPath("House/Waypoints");
+  ASSERT_NE(waypoints, nullptr);
+  ASSERT_GT(graph->points.size(), 100u);
+  ASSERT_EQ(graph->points.size(), static_cast<size_t>(waypoints->transform()->childCount()));
 
   PointNode* start = graph->FindStartPoint();
   ASSERT_NE(start, nullptr);
@@ -306,7 +310,7 @@ TEST_F(HouseWaypointTest, EveryWaypointOfTheHouseIsReachedFromTomsStart) {
   search->startNode = GraphManager::Existing()->FindStartPoint();
   platform::log::Capture log;
   search->UnitTesting();
-  EXPECT_EQ(log.Count("Path found"), 558u);
+  EXPECT_EQ(log.Count("Path found"), GraphManager::Existing()->points.size() - 1);
   EXPECT_FALSE(log.Contains("Path not found"));
 }
 
