@@ -79,6 +79,11 @@ void Unregister(T* self) {
   if (SingletonSlot* slot = SlotOf<T>(); slot && slot->m_Instance.Get() == self) slot->m_Instance.Reset();
 }
 
+// Only a top-level object outlives a scene load, and marking a child would mark its whole top-level
+// ancestor: a global manager placed inside a level (the missions sit in the house) would keep the
+// level alive beside the next copy of it. Such a manager is lifted to the top first.
+void KeepAcrossLoads(platform::GameObject& object);
+
 template <class T>
 void MarkQuitting() {
   if (SingletonSlot* slot = SlotOf<T>()) {
@@ -150,7 +155,7 @@ class MonoSingletonGlobal : public platform::Component {
 
   void Awake() override {
     owner_ = detail::Register<T>(static_cast<T*>(this));
-    if (owner_) platform::Current().DontDestroyOnLoad(gameObject());
+    if (owner_) detail::KeepAcrossLoads(*gameObject());
   }
   void OnDestroy() override { detail::Unregister<T>(static_cast<T*>(this)); }
   void OnApplicationQuit() override { detail::MarkQuitting<T>(); }

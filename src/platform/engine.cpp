@@ -237,7 +237,14 @@ void Engine::Walk(GameObject* o, bool parent_active) {
     }
   }
   if (now == was && !now) return;  // an inactive subtree stays inactive
-  for (size_t i = 0; i < o->transform_.children_.size(); ++i) Walk(o->transform_.children_[i]->owner_, now);
+  // A child may leave during its own walk (a duplicate singleton destroys itself in Awake, a global
+  // one moves to the top level): the later siblings then shift down one, and none may be skipped.
+  auto& children = o->transform_.children_;
+  for (size_t i = 0; i < children.size();) {
+    Transform* child = children[i];
+    Walk(child->owner_, now);
+    if (i < children.size() && children[i] == child) ++i;
+  }
 }
 
 void Engine::PropagateActive(GameObject* object) {

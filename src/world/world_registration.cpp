@@ -1,11 +1,14 @@
 #include "world/world_registration.h"
 
 #include "platform/registry.h"
+#include "world/direction_system.h"
 #include "world/enviroment_system.h"
 #include "world/figure_pose.h"
 #include "world/game_event_support.h"
 #include "world/local_report.h"
 #include "world/location_manager.h"
+#include "world/mission_door_support.h"
+#include "world/mission_system.h"
 #include "world/view_report.h"
 
 namespace sneakout {
@@ -17,6 +20,9 @@ void RegisterWorldTypes(platform::Registry& r) {
   r.Add<ViewReport>("ViewReport");
   r.Add<GameEventSupport>("GameEventSupport");
   r.Add<FigurePose>("FigurePose");
+  r.Add<MissionSystem>("MissionSystem");
+  r.Add<DirectionSystem>("DirectionSystem");
+  r.Add<MissionDoorSupport>("MissionDoorSupport");
 }
 
 }  // namespace sneakout

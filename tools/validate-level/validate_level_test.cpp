@@ -50,6 +50,16 @@ void MoveReferences(Json& j, const std::string& from, const std::string& to) {
     for (auto& e : j) MoveReferences(e, from, to);
 }
 
+// Every list entry naming `path` is taken out, as a designer does who deletes the object.
+void DropReferences(Json& j, const std::string& path) {
+  if (j.is_array()) {
+    for (size_t i = j.size(); i-- > 0;)
+      if (j[i].is_string() && j[i].get<std::string>() == path) j.erase(i);
+  }
+  if (j.is_array() || j.is_object())
+    for (auto& e : j) DropReferences(e, path);
+}
+
 class BrokenHouse : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,6 +117,8 @@ TEST_F(BrokenHouse, EachBreakageIsReportedOnTheObjectAtFault) {
          size_t i = 0;
          ASSERT_NE(FindObject(h, "Props/Bathroom/Medicine Cabinet/Lock Pick", &siblings, &i), nullptr);
          siblings->erase(i);
+         // The guidance's list of objects loses it too.
+         DropReferences(h, "./Props/Bathroom/Medicine Cabinet/Lock Pick");
        },
        "House/Doors/cua2", "needs KeyBedRoom, but nothing in the level supplies KeyBedRoom"},
       {"the mother's dog route is renamed",

@@ -41,7 +41,7 @@ void ItemCore::Unsubscribe() {
 }
 
 void ItemCore::OnInteractObject(const TextList& msg) {
-  NoOwnerYet("[ItemCore]", "DirectionSystem.OnInteractObjectMethod " + name());
+  OnInteract.Raise(this);
   OnListenMessage(msg);
 }
 

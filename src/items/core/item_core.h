@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/bus_types.h"
+#include "core/event.h"
 #include "core/game_state.h"
 #include "core/listen_message.h"
 #include "pools/object_core.h"
@@ -60,6 +61,11 @@ class ItemCore : public ObjectCore, public IListenMessageOwner {
   virtual void ImportData(const TextList& /*msg*/) {}
   // True gives every part the outline, false removes it (the guidance marks mission targets so).
   virtual void Outline(bool outline);
+
+  // Raised with the object on every click, before the object answers it. The guidance, which counts
+  // a clicked object as found, stands above items and subscribes while it is enabled; a plain event
+  // keeps items from naming it.
+  static inline Event<ItemCore*> OnInteract;
 
   void OnInteractObject(const TextList& msg);
   void _OnChangeGameState(GameState state);

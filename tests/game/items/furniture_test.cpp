@@ -14,6 +14,7 @@
 #include "items/furniture/stair_object.h"
 #include "items/furniture/washing_machine_object.h"
 #include "items/furniture/window_object.h"
+#include "game/support/clicks_heard.h"
 #include "game/support/object_scene.h"
 #include "world/game_save_restore.h"
 #include "platform/log.h"
@@ -232,13 +233,12 @@ TEST_F(FurnitureTest, DoorsAndDrawersIgnoreClicksDuringALevelEventAndTheLookAlik
   EXPECT_NEAR(Yaw(At("Oven/Door Pivot")), 90, 1e-3f);
 
   GameEvent::OnSendMessageMethod("Event", {"Default Game"});
-  platform::log::Capture log;
+  game_testing::ClicksHeard heard;
   Tap("Front Door/Rotation/Leaf");
   RunSeconds(0.6);
   EXPECT_NEAR(Yaw(At("Front Door/Rotation")), 0, 1e-3f);
   EXPECT_TRUE(DoorRecord("Front Door").empty());
-  EXPECT_TRUE(log.Contains("DirectionSystem.OnInteractObjectMethod Front Door"))
-      << "the guidance still hears it";
+  EXPECT_EQ(heard.names, (std::vector<std::string>{"Front Door"})) << "the guidance still hears it";
 }
 
 TEST_F(FurnitureTest, ADrawerIgnoresClicksWhileItMovesAndTheReplayShutsPartsAtOnce) {

@@ -7,6 +7,7 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/listen_message.h"
+#include "game/support/clicks_heard.h"
 #include "game/support/game_fixture.h"
 #include "items/carried/carried_items.h"
 #include "items/carried/implement_object.h"
@@ -75,10 +76,10 @@ TEST_F(ItemCoreTest, AClickOnAPartReachesItsObjectOnlyWhileTheObjectIsEnabled) {
   auto* knife = Item<KnifeObject>("Knife");
   ListenMessage* part = Part("Knife/Mesh");
   {
-    platform::log::Capture log;
+    game_testing::ClicksHeard heard;
     Tap(part);
-    // The guidance does not exist yet: its step is skipped and says so.
-    EXPECT_TRUE(log.Contains("DirectionSystem.OnInteractObjectMethod Knife"));
+    // The guidance hears of the click before the knife answers it.
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"Knife"}));
   }
   // The knife heard the tap and claimed itself: into the bag, and back to its pool at the next
   // task-queue run.
