@@ -4,7 +4,11 @@
 #include "core/run_services.h"
 #include "persistence/firebase_runtime_data.h"
 #include "persistence/game_runtime_data.h"
+#include "npc/pathfinding/path_drawer.h"
+#include "player/joystick_path_follower.h"
+#include "world/direction_system.h"
 #include "world/game_save_restore.h"
+#include "world/mission_system.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
 #include "platform/registry.h"
@@ -35,7 +39,13 @@ class GameRunServices final : public RunServices {
   void SetSavedGameMode(const std::string& mode) override {
     if (GameRuntimeData* data = GameRuntimeData::Instance()) data->SetGameMode(mode);
   }
-  void RestoreSavedObjects() override { GameSaveRestore::CreateFromGameSave(); }
+  void RestoreSavedObjects() override {
+    // The guidance holds the house's lists; a scene without it restores whatever it has.
+    if (DirectionSystem* guidance = DirectionSystem::Existing())
+      guidance->CreateFromGameSave();
+    else
+      GameSaveRestore::CreateFromGameSave();
+  }
 
   void PlayMusic(std::string_view music) override {
     MusicManager* manager = MusicManager::Instance();
@@ -43,6 +53,15 @@ class GameRunServices final : public RunServices {
     if (manager && id) manager->PlaySound(*id, manager->_musicBaseVolume);
   }
   void SetFlag(std::string_view key, bool value) override { SettingsOverride::SetBool(key, value); }
+  void StopMissionAutoWalk() override {
+    if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationDisable();
+  }
+  void LoadMission() override {
+    if (MissionSystem* missions = MissionSystem::Existing()) missions->LoadMission();
+  }
+  void ResetMission() override {
+    if (MissionSystem* missions = MissionSystem::Existing()) missions->ResetMission();
+  }
   void ReportLoss(const std::string& play_time) override {
     if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberLose;
     NoOwnerYet("[GameManager]", "FirebaseManager lose_level / first_lose reports, play_time " + play_time);
@@ -60,6 +79,11 @@ void InstallRunServices() {
   // hook, which can run after the destructors of statics made later than it.
   static GameRunServices* const services = new GameRunServices;
   RunServices::Install(services);
+  // The auto-walk (player) follows the way line (npc, above it).
+  JoystickPathFollower::PathPointsSource = [] {
+    const PathDrawer* drawer = PathDrawer::Existing();
+    return drawer ? drawer->positions : std::vector<platform::Vec3>{};
+  };
 }
 
 }  // namespace sneakout

@@ -92,6 +92,7 @@ platform::Routine GameManager::StartScene() {
       Run().SetNumberOfBallShoot(1);
       _GameState = GameState::InGame;
       Run().SetSavedGameMode(manager->Mode);
+      Run().ResetMission();
       Run().PlayMusic("Main");
       InGameEvent::OnTutorialEventMethod("_tutorial_1st");
       Run().LogEvent("game_mode_" + Lower(manager->Mode));

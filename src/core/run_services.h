@@ -63,6 +63,7 @@ class RunServices {
   }
   virtual void StopMissionAutoWalk() { NoOwnerYet("[GameManager]", "MissionSystem.MissionAuto = false"); }
   virtual void LoadMission() { NoOwnerYet("[GameManager]", "MissionSystem.LoadMission"); }
+  virtual void ResetMission() { NoOwnerYet("[GameManager]", "MissionSystem.ResetMission"); }
 };
 
 }  // namespace sneakout

@@ -5,6 +5,8 @@
 #include "core/game_manager.h"
 #include "player/joystick.h"
 #include "player/player_handle.h"
+#include "world/direction_system.h"
+#include "world/mission_system.h"
 
 namespace sneakout {
 namespace {
@@ -14,16 +16,19 @@ constexpr float kReachedTarget = 2.5f;
 
 }  // namespace
 
-// No mission system, guidance or way line in this build yet: the auto-walk never starts.
 bool JoystickPathFollower::MissionAuto() const {
-  return false;
+  const MissionSystem* missions = MissionSystem::Existing();
+  return missions && missions->AutomationState();
 }
-void JoystickPathFollower::SetMissionAutoOff() {}
+void JoystickPathFollower::SetMissionAutoOff() {
+  if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationDisable();
+}
 platform::Transform* JoystickPathFollower::TargetResponse() const {
-  return nullptr;
+  const DirectionSystem* guidance = DirectionSystem::Existing();
+  return guidance ? guidance->GetTargetObject() : nullptr;
 }
 std::vector<platform::Vec3> JoystickPathFollower::PathPoints() const {
-  return {};
+  return PathPointsSource ? PathPointsSource() : std::vector<platform::Vec3>{};
 }
 
 void JoystickPathFollower::Steer(platform::Vec2 direction) {

@@ -4,9 +4,10 @@
 //
 // What it follows belongs to other subsystems: the auto-walk flag to the missions (`MissionAuto`),
 // the target to the guidance (`targetResponse`), the points to the way line (`PathDrawer`). Each is
-// read through one function below. In a build without them they answer "off", "none" and "no
-// points", and the follower does nothing.
+// read through one function below. A scene without them answers "off", "none" and "no points", and
+// the follower does nothing.
 
+#include <functional>
 #include <vector>
 
 #include "platform/math.h"
@@ -34,6 +35,10 @@ class JoystickPathFollower : public platform::Component {
   }
 
   void Update() override;
+
+  // The way line stands above the player (npc), so it hands its points in through this; the game
+  // installs it once when it sets up its services. Unset: no points.
+  static inline std::function<std::vector<platform::Vec3>()> PathPointsSource;
 
  protected:
   // `MissionSystem.MissionAuto`, and switching it off at the end of the way.

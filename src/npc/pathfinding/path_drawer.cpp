@@ -1,8 +1,8 @@
 #include "npc/pathfinding/path_drawer.h"
 
-#include "core/run_services.h"
 #include "npc/pathfinding/line_points.h"
 #include "platform/engine.h"
+#include "world/mission_system.h"
 
 namespace sneakout {
 
@@ -18,7 +18,7 @@ void PathDrawer::DrawPath(const std::vector<platform::Handle<PointNode>>* path) 
   for (const auto& handle : *path)
     if (const PointNode* p = handle.Get()) positions.push_back(p->transform()->position());
   if (line) SetWorldPoints(*line, positions);
-  NoOwnerYet("[PathDrawer]", "MissionSystem.AutomationActive");
+  if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationActive();
 }
 
 void PathDrawer::RemovePath() {
