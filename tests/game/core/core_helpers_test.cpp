@@ -27,6 +27,11 @@ class TestSceneSingleton : public MonoSingleton<TestSceneSingleton> {};
 class TestGlobalSingleton : public MonoSingletonGlobal<TestGlobalSingleton> {};
 
 class Singletons : public GameTest {};
+
+struct Woken : platform::Component {
+  void Awake() override { woke = true; }
+  bool woke = false;
+};
 class Helpers : public GameTest {};
 
 }  // namespace
@@ -62,6 +67,24 @@ TEST_F(Singletons, ANewcomerIsDestroyedAtOnceAndTheFirstStays) {
   EXPECT_TRUE(log.Contains("Another instance of TestGlobalSingleton is already exist! Destroying self..."));
   EXPECT_EQ(TestGlobalSingleton::Instance(), first);
   EXPECT_TRUE(a->SurvivesSceneLoad());
+}
+
+// A global manager placed inside a level's tree (the missions sit in the house) is lifted to the top
+// when it wakes, so the load that keeps it does not keep the level too; its siblings wake as usual.
+TEST_F(Singletons, AGlobalOneInsideASceneTreeMovesToTheTopAndKeepsNothingElse) {
+  platform::GameObject* level = engine().CreateObject("Level");
+  level->SetActive(false);
+  platform::GameObject* global = engine().CreateObject("Global", level->transform());
+  platform::GameObject* after = engine().CreateObject("After", level->transform());
+  global->AddComponent<TestGlobalSingleton>();
+  auto* woken = after->AddComponent<Woken>();
+  level->SetActive(true);
+  EXPECT_EQ(global->transform()->parent(), nullptr);
+  EXPECT_TRUE(global->SurvivesSceneLoad());
+  EXPECT_FALSE(level->SurvivesSceneLoad());
+  EXPECT_FALSE(after->SurvivesSceneLoad());
+  EXPECT_TRUE(woken->woke && woken->isActiveAndEnabled()) << "the sibling after it still wakes";
+  EXPECT_EQ(TestGlobalSingleton::Instance(), global->GetComponent<TestGlobalSingleton>());
 }
 
 TEST_F(Singletons, AfterQuitEveryLookupReturnsNone) {

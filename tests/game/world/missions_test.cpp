@@ -350,3 +350,21 @@ TEST_F(MissionsTest, TheKeyCountsKeepsOverARestartAndTheWayLeadsToTheDoorItOpens
   EXPECT_EQ(Save().MissionPosition(), 0);
   EXPECT_EQ(Missions().GetMissionData()->MissionID, "Bathroom");
 }
+
+// The restore of a save goes through the guidance's lists only: an interactive object of the house
+// missing from them would come back from a saved run as new.
+TEST_F(MissionsTest, EveryInteractiveObjectOfTheHouseIsOnTheGuidancesLists) {
+  std::string error;
+  ASSERT_TRUE(engine().LoadSceneFile(SNEAKOUT_TEST_DATA "/house_scene.json", &error)) << error;
+  DirectionSystem* guidance = DirectionSystem::Existing();
+  ASSERT_NE(guidance, nullptr);
+  std::vector<std::string> missing;
+  for (ItemCore* item : engine().FindObjectsOfType<ItemCore>(true)) {
+    bool listed = false;
+    for (const auto& door : guidance->_allOfDoors) listed = listed || door.Get() == item;
+    for (const auto& object : guidance->_allOfObjects) listed = listed || object.Get() == item->gameObject();
+    if (!listed) missing.push_back(item->name());
+  }
+  EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+  EXPECT_EQ(guidance->_allOfDoors.size(), 11u) << "cua1..cua8, cua10, the front door and the study door";
+}
