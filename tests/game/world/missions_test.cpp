@@ -165,6 +165,15 @@ TEST_F(MissionsTest, TheWayToANamedObjectFindsDoorsOnlyUntilTheHintHasBuiltTheLi
   EXPECT_EQ(Guidance().GetTargetObject()->gameObject()->name(), "cua10") << "an unknown name changes nothing";
   Guidance().FindObject("cua10");
   EXPECT_EQ(Guidance().GetTargetObject()->gameObject()->name(), "cua10") << "found once, it stays pointed at";
+  // What is pointed at is outlined, and only that.
+  auto outlined = [&](const std::string& part) {
+    return engine().FindByPath("House/" + part)->GetComponent<platform::Outline>()->enabled();
+  };
+  EXPECT_TRUE(outlined("Doors/cua10/Rotation/Leaf"));
+  Guidance().FindObject("Bedroom Key");
+  EXPECT_EQ(Guidance().GetTargetObject()->gameObject()->name(), "Bedroom Key");
+  EXPECT_TRUE(outlined("Props/Bedroom/Dresser/Drawer_1/Bedroom Key"));
+  EXPECT_FALSE(outlined("Doors/cua10/Rotation/Leaf"));
 
   // A new process whose first guidance is the hint: the list is built without doors.
   engine().Quit();
