@@ -273,6 +273,44 @@ Json FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material
   return FieldCodec<Material>::Write(*v, ctx);
 }
 
+namespace {
+
+struct RenderTextureDefinition {
+  std::string name = "RenderTexture";
+  int width = 256;
+  int height = 256;
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("name", &RenderTextureDefinition::name);
+    f.Field("width", &RenderTextureDefinition::width);
+    f.Field("height", &RenderTextureDefinition::height);
+  }
+};
+
+}  // namespace
+
+std::string FieldCodec<std::shared_ptr<RenderTexture>>::Read(const Json& j, std::shared_ptr<RenderTexture>& v,
+                                                             ReadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return {};
+  }
+  if (!j.is_object()) return "expected an object of render texture fields, got " + JsonKind(j);
+  RenderTextureDefinition d;
+  if (auto why = FieldCodec<RenderTextureDefinition>::Read(j, d, ctx); !why.empty()) return why;
+  if (d.width < 1 || d.height < 1 || d.width > 8192 || d.height > 8192)
+    return "a render texture is 1 to 8192 pixels a side, got " + std::to_string(d.width) + "x" +
+           std::to_string(d.height);
+  v = std::make_shared<RenderTexture>(d.width, d.height, d.name);
+  return {};
+}
+
+Json FieldCodec<std::shared_ptr<RenderTexture>>::Write(const std::shared_ptr<RenderTexture>& v,
+                                                       WriteContext& ctx) {
+  if (!v) return nullptr;
+  return FieldCodec<RenderTextureDefinition>::Write({v->name(), v->width(), v->height()}, ctx);
+}
+
 void RegisterRenderTypes(Registry& r) {
   r.Add<MeshRenderer>("MeshRenderer");
   r.Add<Outline>("Outline");

@@ -224,12 +224,32 @@ class Outline : public Component {
   }
 };
 
+// How a line's strip turns about its points: towards the camera, or flat in the plane that faces the
+// object's own forward (a way painted on the floor: the object turned so that forward points down).
+enum class LineAlignment { View, TransformZ };
+// How the texture runs along the line: once over its whole length, or repeated once per world unit
+// (the material's texture scale sets how many per unit, its offset scrolls them).
+enum class LineTextureMode { Stretch, Tile };
+
+inline std::span<const EnumEntry<LineAlignment>> EnumTable(LineAlignment) {
+  static constexpr EnumEntry<LineAlignment> kTable[] = {{LineAlignment::View, "View"},
+                                                        {LineAlignment::TransformZ, "TransformZ"}};
+  return kTable;
+}
+inline std::span<const EnumEntry<LineTextureMode>> EnumTable(LineTextureMode) {
+  static constexpr EnumEntry<LineTextureMode> kTable[] = {{LineTextureMode::Stretch, "Stretch"},
+                                                          {LineTextureMode::Tile, "Tile"}};
+  return kTable;
+}
+
 // A strip through points, its width and colour blended from start to end.
 class LineRenderer : public Component {
  public:
   std::vector<Vec3> positions;
   bool useWorldSpace = true;  // else the points are in this object's local space
   bool loop = false;          // joins the last point back to the first
+  LineAlignment alignment = LineAlignment::View;
+  LineTextureMode textureMode = LineTextureMode::Stretch;
   float startWidth = 0.1f;
   float endWidth = 0.1f;
   Color startColor = Color::White();
@@ -251,6 +271,8 @@ class LineRenderer : public Component {
     f.Field("positions", &LineRenderer::positions);
     f.Field("useWorldSpace", &LineRenderer::useWorldSpace);
     f.Field("loop", &LineRenderer::loop);
+    f.Field("alignment", &LineRenderer::alignment);
+    f.Field("textureMode", &LineRenderer::textureMode);
     f.Field("startWidth", &LineRenderer::startWidth);
     f.Field("endWidth", &LineRenderer::endWidth);
     f.Field("startColor", &LineRenderer::startColor);
@@ -308,7 +330,9 @@ class RenderAssets : public EngineSystem {
   std::unordered_map<std::string, std::weak_ptr<Material>> materials_;
 };
 
-// A texture field is its path under assets/; a material field is an object of Material's fields.
+// A texture field is its path under assets/; a material field is an object of Material's fields; a
+// render texture field is an object {"name", "width", "height"}, read as a new texture of its own (the
+// UI shows a camera's picture by the texture's name).
 template <>
 struct FieldCodec<std::shared_ptr<Texture>> {
   static std::string Read(const Json& j, std::shared_ptr<Texture>& v, ReadContext& ctx);
@@ -318,6 +342,11 @@ template <>
 struct FieldCodec<std::shared_ptr<Material>> {
   static std::string Read(const Json& j, std::shared_ptr<Material>& v, ReadContext& ctx);
   static Json Write(const std::shared_ptr<Material>& v, WriteContext& ctx);
+};
+template <>
+struct FieldCodec<std::shared_ptr<RenderTexture>> {
+  static std::string Read(const Json& j, std::shared_ptr<RenderTexture>& v, ReadContext& ctx);
+  static Json Write(const std::shared_ptr<RenderTexture>& v, WriteContext& ctx);
 };
 
 void RegisterRenderTypes(Registry& r);

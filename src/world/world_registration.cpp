@@ -1,12 +1,14 @@
 #include "world/world_registration.h"
 
 #include "platform/registry.h"
+#include "world/direction_arrow_handle.h"
 #include "world/direction_system.h"
 #include "world/enviroment_system.h"
 #include "world/figure_pose.h"
 #include "world/game_event_support.h"
 #include "world/local_report.h"
 #include "world/location_manager.h"
+#include "world/minimap_manager.h"
 #include "world/mission_door_support.h"
 #include "world/mission_system.h"
 #include "world/view_report.h"
@@ -23,6 +25,8 @@ void RegisterWorldTypes(platform::Registry& r) {
   r.Add<MissionSystem>("MissionSystem");
   r.Add<DirectionSystem>("DirectionSystem");
   r.Add<MissionDoorSupport>("MissionDoorSupport");
+  r.Add<MinimapManager>("MinimapManager");
+  r.Add<DirectionArrowHandle>("DirectionArrowHandle");
 }
 
 }  // namespace sneakout

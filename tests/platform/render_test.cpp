@@ -149,6 +149,49 @@ TEST_F(RenderSceneTest, BadMaterialFieldsRefuseTheScene) {
   EXPECT_EQ(engine_.Find("X"), nullptr);
 }
 
+// A component that keeps the picture a camera draws into, as the minimap's manager does.
+struct PictureHolder : Component {
+  std::shared_ptr<RenderTexture> picture;
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("picture", &PictureHolder::picture);
+  }
+};
+
+TEST_F(RenderSceneTest, ARenderTextureFieldIsANamedSizeAndBadOnesRefuseTheScene) {
+  engine_.registry().Add<PictureHolder>("PictureHolder");
+  ASSERT_TRUE(Build(R"({"objects": [
+    {"name": "Map", "components": [{"type": "PictureHolder", "picture": {"name": "Minimap", "width": 1024, "height": 512}}]},
+    {"name": "Way", "components": [{"type": "LineRenderer", "alignment": "TransformZ", "textureMode": "Tile"}]}
+  ]})"));
+  const auto& picture = engine_.Find("Map")->GetComponent<PictureHolder>()->picture;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->name(), "Minimap");
+  EXPECT_EQ(picture->width(), 1024);
+  EXPECT_EQ(picture->height(), 512);
+  const auto* way = engine_.Find("Way")->GetComponent<LineRenderer>();
+  EXPECT_EQ(way->alignment, LineAlignment::TransformZ);
+  EXPECT_EQ(way->textureMode, LineTextureMode::Tile);
+
+  const char* cases[] = {
+      R"({"objects": [{"name": "X", "components": [{"type": "PictureHolder", "picture": "Minimap"}]}]})",
+      R"({"objects": [{"name": "X", "components": [{"type": "PictureHolder", "picture": {"width": 0}}]}]})",
+      R"({"objects": [{"name": "X", "components": [{"type": "PictureHolder", "picture": {"height": 9000}}]}]})",
+      R"({"objects": [{"name": "X", "components": [{"type": "PictureHolder", "picture": {"size": 3}}]}]})",
+      R"({"objects": [{"name": "X", "components": [{"type": "LineRenderer", "alignment": "Floor"}]}]})",
+  };
+  for (const char* text : cases) {
+    SceneBuilder builder(engine_);
+    std::string error;
+    EXPECT_FALSE(builder.BuildText(text, "bad.scene", &error)) << text;
+    EXPECT_NE(error.find("bad.scene"), std::string::npos) << error;
+    EXPECT_TRUE(error.find("picture") != std::string::npos || error.find("alignment") != std::string::npos)
+        << error;
+    builder.Abort();
+  }
+  EXPECT_EQ(engine_.Find("X"), nullptr);
+}
+
 TEST(LineRendererTest, LocalPointsFollowTheObject) {
   Engine engine;
   GameObject* o = engine.CreateObject("Laser");

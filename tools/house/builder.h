@@ -130,6 +130,8 @@ void BuildRoutes(Builder& b, platform::Engine& engine);
 void BuildWaypoints(Builder& b, platform::Engine& engine);
 void BuildManagers(Builder& b);        // the level's managers and the mission groups
 void ApplyGameComponents(Builder& b);  // the table of game components, by object
+// The minimap camera and its plan, the markers of the people, the way line and the direction arrows.
+void BuildGuidance(Builder& b);
 
 // The game's interactive object classes (the item tree): what DirectionSystem lists and the waypoint
 // graph gives targets to. Doors are listed apart.

@@ -16,6 +16,7 @@ House BuildHouse(platform::Engine& engine) {
   ApplyGameComponents(b);
   BuildWaypoints(b, engine);
   BuildManagers(b);
+  BuildGuidance(b);
   b.FinishParts();
   House h;
   h.plan = std::move(b.plan);

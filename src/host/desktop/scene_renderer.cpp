@@ -122,7 +122,7 @@ void SceneRenderer::Walk(platform::GameObject* object, const Mat4& parent, int o
       lights_.push_back({l, Vec3(world[3]), glm::normalize(Vec3(world[2])), object->layer()});
     } else if (auto* line = dynamic_cast<const platform::LineRenderer*>(c.get())) {
       if (line->positionCount() < 2) continue;
-      LineItem item{line, {}, object->layer()};
+      LineItem item{line, {}, object->layer(), glm::normalize(Vec3(world[2]))};
       item.points.reserve(line->positions.size() + 1);
       for (const Vec3& p : line->positions)
         item.points.push_back(line->useWorldSpace ? p : Vec3(world * Vec4(p, 1)));

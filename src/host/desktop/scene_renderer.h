@@ -83,6 +83,7 @@ class SceneRenderer {
     const platform::LineRenderer* line;
     std::vector<platform::Vec3> points;  // world space
     int layer;
+    platform::Vec3 forward;  // the object's, for lines laid flat across it
   };
   struct DirectionalLight {
     platform::Vec3 direction;

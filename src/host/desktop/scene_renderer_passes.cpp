@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/desktop/line_strip.h"
 #include "host/desktop/scene_renderer.h"
 #include "host/desktop/scene_renderer_internal.h"
 #include "platform/object.h"
@@ -365,6 +366,7 @@ void SceneRenderer::DrawLines(const platform::Camera& camera, const Mat4& view_p
     float uv[2];
     float colour[4];
   };
+  std::vector<LineStripVertex> strip;
   std::vector<LineVertex> vertices;
   glUseProgram(line_.id);
   glUniformMatrix4fv(line_.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
@@ -374,29 +376,12 @@ void SceneRenderer::DrawLines(const platform::Camera& camera, const Mat4& view_p
   for (const LineItem& item : lines_) {
     if (!camera.Sees(item.layer)) continue;
     const platform::LineRenderer& line = *item.line;
-    const size_t n = item.points.size();
-    std::vector<float> along(n, 0);
-    for (size_t i = 1; i < n; ++i)
-      along[i] = along[i - 1] + glm::distance(item.points[i - 1], item.points[i]);
-    const float total = std::max(along.back(), 1e-6f);
+    BuildLineStrip(line, item.points, item.forward, eye, strip);
     vertices.clear();
-    for (size_t i = 0; i < n; ++i) {
-      // A strip that faces the camera: each point spreads across the line and across the view.
-      const Vec3 prev = item.points[i > 0 ? i - 1 : i];
-      const Vec3 next = item.points[i + 1 < n ? i + 1 : i];
-      Vec3 tangent = next - prev;
-      if (glm::dot(tangent, tangent) < 1e-12f) tangent = Vec3(1, 0, 0);
-      Vec3 side = glm::cross(glm::normalize(tangent), item.points[i] - eye);
-      if (glm::dot(side, side) < 1e-12f) side = Vec3(0, 1, 0);
-      const float t = along[i] / total;
-      const float width = line.startWidth + (line.endWidth - line.startWidth) * t;
-      side = glm::normalize(side) * (width * 0.5f);
-      const Color c = platform::Lerp(line.startColor, line.endColor, t);
-      for (int s = 0; s < 2; ++s) {
-        const Vec3 p = item.points[i] + (s == 0 ? side : -side);
-        vertices.push_back({{p.x, p.y, p.z}, {t, static_cast<float>(s)}, {c.r, c.g, c.b, c.a}});
-      }
-    }
+    for (const LineStripVertex& v : strip)
+      vertices.push_back({{v.position.x, v.position.y, v.position.z},
+                          {v.uv.x, v.uv.y},
+                          {v.colour.r, v.colour.g, v.colour.b, v.colour.a}});
     const platform::Material* m = line.material.get();
     const Color tint = m ? m->color : Color::White();
     const platform::Vec2 scale = m ? m->mainTextureScale : platform::Vec2(1, 1);
