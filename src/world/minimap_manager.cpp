@@ -9,6 +9,7 @@ void MinimapManager::Start() {
   if (!camera) return;
   camera->targetTexture = renderTextures;
   camera->orthographicSize = kIngameSize;
+  camera->SetEnabled(_state == MinimapState::Minimap);
 }
 
 void MinimapManager::Update() {
@@ -28,6 +29,7 @@ void MinimapManager::Update() {
 void MinimapManager::OnStateChanged() {
   platform::Camera* camera = _camera.Get();
   platform::Transform* eye = _cameraTransform.Get();
+  if (camera) camera->SetEnabled(_state == MinimapState::Minimap);
   if (_state == MinimapState::Ingame) {
     if (camera) camera->orthographicSize = kIngameSize;
     return;

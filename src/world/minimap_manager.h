@@ -8,6 +8,10 @@
 //
 // The camera's object is scene data: turned to look straight down with north (+z) at the top of the
 // picture, and its culling mask choosing what the map shows (the house leaves out the ceilings).
+//
+// The camera draws only while the map is open. Nothing shows its picture in play, and drawing the
+// whole house a second time every frame doubles the frame time on a slow GPU; it still follows Tom,
+// so the picture is right the moment a view of it is added.
 
 #include <memory>
 

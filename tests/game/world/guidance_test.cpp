@@ -29,9 +29,9 @@ class GuidanceTest : public TouchPlayerTest {
 
 }  // namespace
 
-// In play the camera follows Tom 30 over the floor at size 150, drawing into the map's texture; with
-// the map open it stands over the middle of the house at size 100, and stays there while he walks;
-// when the map closes it is back over him at 150.
+// In play the camera follows Tom 30 over the floor at size 150, its picture the map's texture; with the
+// map open it stands over the middle of the house at size 100 and draws, and stays there while he
+// walks; when the map closes it is back over him at 150.
 TEST_F(GuidanceTest, TheMinimapFollowsTomAndShowsTheWholeHouseWhileTheMapIsOpen) {
   StartTheGame("Easy");
   MinimapManager* minimap = MinimapManager::Existing();
@@ -39,7 +39,7 @@ TEST_F(GuidanceTest, TheMinimapFollowsTomAndShowsTheWholeHouseWhileTheMapIsOpen)
   platform::Camera* eye = minimap->camera();
   ASSERT_NE(eye, nullptr);
   ASSERT_NE(minimap->renderTextures, nullptr);
-  EXPECT_EQ(eye->targetTexture, minimap->renderTextures) << "it draws into the map's picture";
+  EXPECT_EQ(eye->targetTexture, minimap->renderTextures) << "its picture is the map's";
   EXPECT_EQ(minimap->renderTextures->name(), "Minimap");
   EXPECT_TRUE(eye->orthographic);
   // Straight down, north at the top of the picture; the ceilings left out, the map's own marks seen,
@@ -52,6 +52,7 @@ TEST_F(GuidanceTest, TheMinimapFollowsTomAndShowsTheWholeHouseWhileTheMapIsOpen)
 
   const platform::Transform* camera = eye->transform();
   EXPECT_FLOAT_EQ(eye->orthographicSize, 150);
+  EXPECT_FALSE(eye->enabled()) << "nothing shows its picture in play";
   ExpectAt(camera, {Body().position().x, 30, Body().position().z}, "over Tom at the start");
   Place({-30, 4.05f, 6});
   ExpectAt(camera, {-30, 30, 6}, "over Tom in the hall");
@@ -59,6 +60,7 @@ TEST_F(GuidanceTest, TheMinimapFollowsTomAndShowsTheWholeHouseWhileTheMapIsOpen)
   minimap->_State = MinimapManager::MinimapState::Minimap;
   Wait(0.05);
   EXPECT_FLOAT_EQ(eye->orthographicSize, 100);
+  EXPECT_TRUE(eye->enabled()) << "it draws while the map is open";
   ExpectAt(camera, {7.5f, 30, 22}, "over the middle of the house");
   // Size 100 on a square picture: 200 across, the house (x -70 to 80, z -30 to 72) inside it.
   for (const Vec3 corner : {Vec3(-70, 0, -30), Vec3(80, 0, 72)}) {
@@ -71,6 +73,7 @@ TEST_F(GuidanceTest, TheMinimapFollowsTomAndShowsTheWholeHouseWhileTheMapIsOpen)
   minimap->_State = MinimapManager::MinimapState::Ingame;
   Wait(0.05);
   EXPECT_FLOAT_EQ(eye->orthographicSize, 150);
+  EXPECT_FALSE(eye->enabled());
   ExpectAt(camera, {Body().position().x, 30, Body().position().z}, "back over Tom");
   EXPECT_NEAR(Body().position().x, 40, 0.05f);
 }
