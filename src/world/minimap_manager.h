@@ -11,7 +11,9 @@
 //
 // The camera draws only while the map is open. Nothing shows its picture in play, and drawing the
 // whole house a second time every frame doubles the frame time on a slow GPU; it still follows Tom,
-// so the picture is right the moment a view of it is added.
+// so the picture is right the moment a view of it is added. The camera takes up `Minimap` in its
+// update: a popup that sets it and shows the picture from the task queue (after the updates) has a
+// picture from the next frame on; in the first one the window host finds no camera for the name.
 
 #include <memory>
 
