@@ -56,6 +56,12 @@ void JoystickPathFollower::Update() {
   if (!auto_walk) return;
 
   const std::vector<platform::Vec3> points = PathPoints();
+  // A way drawn anew during the walk (asked for again, or for the next mission) is walked from its
+  // own first point, not from however far the old one had got.
+  if (points != _followedPoints) {
+    currentWaypointIndex = 0;
+    _followedPoints = points;
+  }
   if (currentWaypointIndex >= static_cast<int>(points.size())) {
     SetMissionAutoOff();
     Steer({0, 0});

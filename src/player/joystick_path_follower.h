@@ -51,6 +51,8 @@ class JoystickPathFollower : public platform::Component {
 
  private:
   void Steer(platform::Vec2 direction);
+
+  std::vector<platform::Vec3> _followedPoints;  // the way the index counts along
 };
 
 }  // namespace sneakout

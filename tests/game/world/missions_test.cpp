@@ -360,6 +360,32 @@ TEST_F(MissionsTest, TheKeyCountsKeepsOverARestartAndTheWayLeadsToTheDoorItOpens
   EXPECT_EQ(Missions().GetMissionData()->MissionID, "Bathroom");
 }
 
+// A second way asked for while the first is being walked (the button pressed again, or the next
+// mission's way) is walked from its own first point.
+TEST_F(MissionsTest, AWayDrawnAnewDuringTheWalkIsWalkedFromItsStart) {
+  StartTheGame("Easy");
+  auto walk_the_way_to = [&](const std::string& name) {
+    PointNode* end = GraphManager::Instance()->FindEndPoint(name);
+    ASSERT_NE(end, nullptr) << name;
+    Guidance().FindObject(name);
+    const auto* route = AStarPathfinder::Instance()->FindPath(GraphManager::Instance()->FindStartPoint(), end);
+    ASSERT_NE(route, nullptr) << name;
+    PathDrawer::Instance()->DrawPath(route);
+    ASSERT_TRUE(Missions().AutomationState());
+  };
+  TakeTheBedroomKey();  // the way out of his room opens his door for him
+  walk_the_way_to("cua1");
+  Wait(4.0);  // out into the hall, more waypoints along it than the next way has
+  // The kitchen's hall door instead, a few waypoints away.
+  const Vec3 kitchen_door = At("House/Doors/cua5");
+  ASSERT_GT(FlatDistance(Body().position(), kitchen_door), 8.0f);
+  walk_the_way_to("cua5");
+  for (int frame = 0; frame < 60 * 15 && Missions().AutomationState(); ++frame) Frame(std::nullopt, std::nullopt);
+  EXPECT_FALSE(Missions().AutomationState()) << "the walk ends";
+  const Vec3 at = Body().position();
+  EXPECT_LT(FlatDistance(at, kitchen_door), 3.0f) << "he stopped at " << at.x << ", " << at.z;
+}
+
 // The restore of a save goes through the guidance's lists only: an interactive object of the house
 // missing from them would come back from a saved run as new.
 TEST_F(MissionsTest, EveryInteractiveObjectOfTheHouseIsOnTheGuidancesLists) {
