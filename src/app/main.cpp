@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/autoplay.h"
 #include "app/game_registry.h"
 #include "app/run_report.h"
 #include "app/tom_spot.h"
@@ -73,7 +74,8 @@ Options:
   --record FILE       write the input of this run to FILE
   --replay FILE       play the input journal FILE (a window takes live input besides)
   --report FILE       when the run ends, write what it ended in (state, player, hash) to FILE as JSON
-  --autoplay          a bot plays the missions
+  --autoplay          a bot plays the missions through the game's input, says each one it finishes
+                      and where it stopped, and ends a headless run when it is done
   --pause-at N        headless: send the pause and resume notices before frame N
   --pause-every N     headless: send them before every N-th frame, so the game saves on a schedule
   --verbose           debug lines on stderr too
@@ -200,11 +202,25 @@ bool LoadReplay(const Options& o, std::optional<platform::ScriptedInput>& replay
   return false;
 }
 
+// The bot of --autoplay, saying what it does on stdout; none without the flag.
+std::unique_ptr<sneakout::Autoplay> MakeBot(const Options& o) {
+  if (!o.autoplay) return nullptr;
+  return std::make_unique<sneakout::Autoplay>([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+}
+
 // False, with the reason on stderr, when the report could not be written.
-bool SaveReport(const Options& o, platform::GameEngine& engine, int frames) {
+bool SaveReport(const Options& o, platform::GameEngine& engine, int frames, sneakout::Autoplay* bot) {
   if (o.report.empty()) return true;
   std::string error;
-  if (sneakout::WriteRunReport(o.report, sneakout::RunReport(engine, frames), &error)) return true;
+  nlohmann::ordered_json report = sneakout::RunReport(engine, frames);
+  if (bot) {
+    bot->RunEnded();
+    report["autoplay"] = {{"ending", bot->ending()}, {"mission", bot->mission()}, {"missions_done", bot->missionsDone()}};
+  }
+  if (sneakout::WriteRunReport(o.report, report, &error)) return true;
   std::fprintf(stderr, "sneakout: cannot write the run report %s: %s\n", o.report.c_str(), error.c_str());
   return false;
 }
@@ -253,8 +269,10 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   }
   const int frames = o.frames >= 0 ? o.frames : 600;
   bool placed = !o.place_tom;
+  std::unique_ptr<sneakout::Autoplay> bot = MakeBot(o);
   host.SetBeforeFrame([&](int frame) {
     if (replay) replay->ApplyFor(engine);
+    if (bot) bot->BeforeFrame(engine);
     if (!placed) placed = sneakout::PlaceTom(*o.place_tom);
     const int at = o.pause_at, every = o.pause_every;
     const bool scheduled = every > 0 && frame > 0 && frame % every == 0;
@@ -262,9 +280,11 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
     host.Pause();
     host.Resume();
   });
-  host.RunFrames(frames);
+  // The bot's run ends when it does, or at the frame limit.
+  while (host.framesRun() < frames && !(bot && bot->finished()))
+    if (host.RunFrames(1) == 0) break;  // the game asked to quit
   // Taken before the quit, which tears the scene down.
-  const bool reported = SaveReport(o, engine, host.framesRun());
+  const bool reported = SaveReport(o, engine, host.framesRun(), bot.get());
   host.Quit();
   if (recorder) SaveRecording(o, *recorder);
   recorder.reset();
@@ -299,9 +319,6 @@ int main(int argc, char** argv) {
   }
   platform::log::OpenFile(data_dir / "sneakout.log");
 
-  // The bot plays the missions, and there are no missions yet: say so rather than seem to take the flag.
-  if (o.autoplay)
-    std::fputs("sneakout: --autoplay has no missions to play yet; playing without it\n", stderr);
   if (o.headless) return RunHeadless(o, data_dir);
 #if SNEAKOUT_HAS_DESKTOP
   sneakout::DesktopOptions& d = o.desktop;
@@ -322,14 +339,16 @@ int main(int argc, char** argv) {
     if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
   };
   bool placed = !o.place_tom;
-  if (replay || o.place_tom)
-    d.before_frame = [&replay, &o, &placed](platform::Engine& engine) {
+  std::unique_ptr<sneakout::Autoplay> bot = MakeBot(o);
+  if (replay || o.place_tom || bot)
+    d.before_frame = [&replay, &o, &placed, &bot](platform::Engine& engine) {
       if (replay) replay->ApplyFor(engine);
       if (!placed) placed = sneakout::PlaceTom(*o.place_tom);
+      if (bot) bot->BeforeFrame(engine);
     };
   bool reported = true;
-  d.before_shutdown = [&o, &recorder, &reported](platform::Engine& engine) {
-    reported = SaveReport(o, engine, static_cast<int>(engine.time().frameCount));
+  d.before_shutdown = [&o, &recorder, &reported, &bot](platform::Engine& engine) {
+    reported = SaveReport(o, engine, static_cast<int>(engine.time().frameCount), bot.get());
     if (recorder) SaveRecording(o, *recorder);
     recorder.reset();
   };

@@ -1,0 +1,804 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/game_manager.h"
+#include "core/listen_message.h"
+#include "items/core/item_core.h"
+#include "items/furniture/door_object.h"
+#include "npc/npc_handle.h"
+#include "npc/pathfinding/a_star_pathfinder.h"
+#include "npc/pathfinding/graph_manager.h"
+#include "npc/pathfinding/path_drawer.h"
+#include "persistence/game_runtime_data.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "player/camera_look.h"
+#include "player/player_handle.h"
+#include "player/raycast_system.h"
+#include "pools/object_core.h"
+#include "world/direction_system.h"
+#include "world/mission_system.h"
+
+namespace sneakout {
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr float kReachedPoint = 0.7f;   // a route point counts as passed this close, on the floor
+constexpr float kDoorLookAhead = 5.0f;  // a shut door this near on the way is opened first
+constexpr double kStuckSeconds = 3.0;   // this long without moving half a unit is stuck
+constexpr double kCheckSeconds = 1.5;   // how long a press is given to count
+constexpr int kMostPresses = 5;
+constexpr int kMostReplans = 2;
+constexpr float kEyeHeight = 4.05f;  // his body's origin above the floor he stands on
+constexpr float kSightReach = 45;    // farther than this nobody picks him out
+constexpr double kClearSeconds = 1.0;
+constexpr double kLongestWait = 90;  // someone who stays this long in the way is not leaving    // the way
+                                     // must stay out of sight this long before he goes
+
+float FlatDistance(Vec3 a, Vec3 b) {
+  return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+float Wrap180(float degrees) {
+  degrees = std::fmod(degrees + 180.0f, 360.0f);
+  return degrees < 0 ? degrees + 180.0f : degrees - 180.0f;
+}
+
+// The middle of a collider in the world: what a player's finger goes for.
+Vec3 AimPoint(const platform::Collider& collider) {
+  const platform::Transform* t = collider.transform();
+  if (const auto* mesh = dynamic_cast<const platform::MeshCollider*>(&collider);
+      mesh && !mesh->triangles.empty()) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Vec3& corner : mesh->triangles) {
+      const Vec3 w = t->TransformPoint(corner);
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+    return (lo + hi) * 0.5f;
+  }
+  return t->TransformPoint(collider.center);
+}
+
+// The collider a press on `object` aims at: its first tappable part, or any collider of its own.
+platform::Collider* PressPart(platform::GameObject& object) {
+  if (auto* item = object.GetComponent<ItemCore>())
+    for (const auto& part : item->_ListenMessages)
+      if (ListenMessage* listen = part.Get(); listen && listen->gameObject()->activeInHierarchy())
+        if (auto* c = listen->gameObject()->GetComponent<platform::Collider>(); c && c->enabled()) return c;
+  for (auto* c : object.GetComponentsInChildren<platform::Collider>())
+    if (c->enabled() && !c->isTrigger) return c;
+  return nullptr;
+}
+
+// The interactive object a collider belongs to: the owner of its tappable part, if any.
+platform::GameObject* OwnerOf(platform::Collider* collider) {
+  if (!collider) return nullptr;
+  if (auto* listen = collider->gameObject()->GetComponent<ListenMessage>())
+    if (auto* item = dynamic_cast<ItemCore*>(listen->_Core())) return item->gameObject();
+  return nullptr;
+}
+
+// The object the mission acts on, found the way the mission panel's way button finds it: a door by
+// the name the mission announces, anything else as the first listed object of the mission's kind.
+platform::GameObject* MissionObject(const Mission& m) {
+  DirectionSystem* guide = DirectionSystem::Existing();
+  if (!guide) return nullptr;
+  if (m.MissionTarget == PoolName::Door) {
+    if (m.MissionParams.empty()) return nullptr;
+    DoorObject* door = guide->getDoor(m.MissionParams[0]);
+    return door ? door->gameObject() : nullptr;
+  }
+  for (const auto& handle : guide->_allOfObjects) {
+    platform::GameObject* object = handle.Get();
+    if (!object || !object->activeInHierarchy()) continue;
+    if (const auto* core = object->GetComponent<ObjectCore>(); core && core->_ObjectID == m.MissionTarget)
+      return object;
+  }
+  return nullptr;
+}
+
+std::string Where(Vec3 p) {
+  char at[64];
+  std::snprintf(at, sizeof(at), "%.1f, %.1f, %.1f", p.x, p.y, p.z);
+  return at;
+}
+
+// True when `part` is `target`'s own collider or lies under it.
+bool IsPartOf(const platform::Collider* part, const platform::GameObject* target) {
+  if (!part || !target) return false;
+  for (const platform::Transform* t = part->transform(); t; t = t->parent())
+    if (t->gameObject() == target) return true;
+  return false;
+}
+
+// The interactive object that holds `target` (a drawer's or a cabinet's owner), if any.
+platform::GameObject* HolderOf(const platform::GameObject& target) {
+  for (const platform::Transform* t = target.transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<ItemCore>()) return t->gameObject();
+  return nullptr;
+}
+
+uint32_t TapMask() {
+  const RaycastSystem* rays = RaycastSystem::Existing();
+  return ~static_cast<uint32_t>(rays ? rays->OutlineLayer : 0);
+}
+
+bool IsSolid(const platform::Collider* c) {
+  return c && !c->isTrigger && c->name() != "Player";
+}
+
+}  // namespace
+
+// True when his eyes at `eye` meet `part` first on the line to `point`, and nothing else stands
+// near that line either: a hand is never steadier than the look's least step, so an edge just
+// beside the line would take the press.
+bool InClearView(Vec3 eye, Vec3 point, const platform::Collider& part, bool strict) {
+  const Vec3 along = glm::normalize(point - eye);
+  const Vec3 side = glm::normalize(glm::cross(along, Vec3(0, 1, 0)));
+  const Vec3 up = glm::cross(side, along);
+  const float reach = glm::distance(eye, point);
+  platform::RaycastHit hit;
+  if (!platform::physics::Linecast(eye, point + along * 0.5f, hit, TapMask()) ||
+      !IsPartOf(hit.collider, part.gameObject()))
+    return false;
+  if (!strict) return true;
+  for (const Vec3& offset : {side, -side, up, -up}) {
+    const Vec3 beside = point + offset * 0.15f;
+    if (platform::physics::Linecast(eye, beside + along * 0.5f, hit, TapMask()) &&
+        !IsPartOf(hit.collider, part.gameObject()) && hit.distance < reach - 0.6f)
+      return false;
+  }
+  return true;
+}
+
+// Where to stand to press `part`: a free spot on the floor around it from which his eyes meet it
+// first, the one nearest to him. None when no spot sees it.
+std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float floor) const {
+  const Vec3 point = AimPoint(part);
+  const Vec3 from = body_->position();
+  std::optional<Vec3> best;
+  float best_cost = 1e9f;
+  // A spot with a clear view around the line first; failing that, one that sees it at all.
+  for (int pass = 0; pass < 2 && !best; ++pass)
+    for (float radius : {5.0f, 4.0f, 6.0f, 3.0f, 7.0f}) {
+      const bool strict = pass == 0;
+      for (int k = 0; k < 24; ++k) {
+        const float a = glm::radians(15.0f * static_cast<float>(k));
+        const Vec3 feet(point.x + radius * std::cos(a), floor, point.z + radius * std::sin(a));
+        const Vec3 eye = feet + Vec3(0, kEyeHeight, 0);
+        // Room for his body, a floor under it, and a clear walk there at knee height.
+        bool blocked = false;
+        for (const platform::Collider* c : platform::physics::OverlapSphere(feet + Vec3(0, 2.2f, 0), 1.2f))
+          blocked |= IsSolid(c);
+        if (blocked) continue;
+        platform::RaycastHit hit;
+        if (!platform::physics::Raycast(feet + Vec3(0, 1, 0), Vec3(0, -1, 0), hit, 1.6f)) continue;
+        if (platform::physics::Linecast(from - Vec3(0, kEyeHeight - 1.5f, 0), feet + Vec3(0, 1.5f, 0), hit) &&
+            IsSolid(hit.collider))
+          continue;
+        if (!InClearView(eye, point, part, strict)) continue;
+        const float cost = FlatDistance(from, feet);
+        if (cost < best_cost) {
+          best = eye;
+          best_cost = cost;
+        }
+      }
+      if (best) break;
+    }
+  return best;
+}
+
+Autoplay::Autoplay(Say say) : say_(std::move(say)) {}
+
+void Autoplay::BeforeFrame(platform::Engine& engine) {
+  engine_ = &engine;
+  input_ = &engine.System<platform::InputSystem>();
+  if (key_down_) {
+    input_->HostKey(crouch_key_ ? platform::Key::C : platform::Key::E, false);
+    key_down_ = false;
+    crouch_key_ = false;
+  }
+  if (phase_ == Phase::Finished) return;
+
+  GameManager* gm = GameManager::Instance();
+  body_ = gm ? gm->_PlayerTransform.Get() : nullptr;
+  const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
+  if (!gm || !player || gm->_GameState != GameState::InGame) {
+    // Caught, won, or not in the house yet: his hands come off the controls.
+    if (phase_ != Phase::WaitForPlay) Stop();
+    if (player && player->_state == PlayerHandle::State::Complete && !gm->DeadBy.empty()) {
+      End("caught by " + gm->DeadBy);
+    } else if (player && player->_state == PlayerHandle::State::Complete && exit_leg_) {
+      ending_ = "escaped";
+      say_("autoplay: escaped");
+      phase_ = Phase::Finished;
+    }
+    return;
+  }
+  if (phase_ == Phase::WaitForPlay) phase_ = Phase::Choose;
+  Watch();
+  // Done already (a door opened on the way was the mission): on to the next, before another press
+  // undoes it.
+  if (phase_ != Phase::Choose && !exit_leg_ && !MissionOpen()) phase_ = Phase::Choose;
+
+  const float dt = std::max(1e-3f, engine.time().deltaTime);
+  if (phase_ == Phase::Choose || phase_ == Phase::Walk || phase_ == Phase::WayWalk) Crouch();
+  switch (phase_) {
+    case Phase::Choose:
+      Choose();
+      break;
+    case Phase::WayWalk:
+      WayWalk(dt);
+      break;
+    case Phase::Walk:
+      Walk(dt);
+      break;
+    case Phase::OpenDoor:
+      OpenDoor(dt);
+      break;
+    case Phase::Approach:
+      Approach(dt);
+      break;
+    case Phase::Aim:
+      Aim(dt);
+      break;
+    case Phase::Press:
+      Press();
+      break;
+    case Phase::Check:
+      Check(dt);
+      break;
+    case Phase::WaitForPlay:
+    case Phase::Finished:
+      break;
+  }
+}
+
+void Autoplay::RunEnded() {
+  if (phase_ == Phase::Finished) return;
+  ending_ = mission_line_.empty() ? "the run ended" : "the run ended at: " + mission_line_;
+  phase_ = Phase::Finished;
+}
+
+// Says every mission that became done since the last frame, in the order the groups are played.
+void Autoplay::Watch() {
+  MissionSystem* missions = MissionSystem::Existing();
+  if (!missions) return;
+  seen_done_.resize(missions->missionDatas.size());
+  for (size_t g = 0; g < missions->missionDatas.size(); ++g) {
+    const auto& list = missions->missionDatas[g].Missions;
+    seen_done_[g].resize(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]._IsComplete || seen_done_[g][i]) continue;
+      seen_done_[g][i] = true;
+      ++missions_done_;
+      say_("autoplay: done: " + list[i].MissionID);
+    }
+  }
+  if (GameRuntimeData* save = GameRuntimeData::Existing()) {
+    const int group = save->MissionNumber();
+    if (group != seen_group_ && seen_group_ >= 0 &&
+        seen_group_ < static_cast<int>(missions->missionDatas.size()))
+      say_("autoplay: group done: " + missions->missionDatas[static_cast<size_t>(seen_group_)].MissionID);
+    seen_group_ = group;
+    seen_position_ = save->MissionPosition();
+  }
+}
+
+void Autoplay::Choose() {
+  Stop();
+  MissionSystem* missions = MissionSystem::Existing();
+  if (!missions) return End("the house has no missions");
+  MissionData* group = missions->GetMissionData();
+  if (!group) {
+    // Every mission done: out through the gate to the street.
+    mission_line_.clear();
+    if (exit_leg_) return GiveUp("the way out did not end the run");
+    exit_leg_ = true;
+    say_("autoplay: every mission done; out to the street");
+    platform::GameObject* gate = engine_->FindByPath("House/Props/Yard/Garden Gate");
+    if (!gate) return GiveUp("the house has no garden gate");
+    target_ = {};
+    target_.name = gate->name();
+    if (!Plan(gate->transform()->position() + Vec3(0, 0, 14), gate->name())) return;
+    return;
+  }
+  const Mission* next = nullptr;
+  for (const Mission& m : group->Missions)
+    if (!m._IsComplete && std::find(blocked_.begin(), blocked_.end(), m.MissionID) == blocked_.end()) {
+      next = &m;
+      break;
+    }
+  if (!next) {
+    if (blocked_.empty()) return;  // the group's completion is announced this frame
+    ending_ = "stopped at \"" + blocked_.front() + "\": " + blocked_why_;
+    mission_line_ = blocked_.front();
+    say_("autoplay: " + ending_);
+    Stop();
+    phase_ = Phase::Finished;
+    return;
+  }
+  if (mission_line_ != next->MissionID) {
+    mission_line_ = next->MissionID;
+    say_("autoplay: mission: " + mission_line_);
+    presses_ = 0;
+    replans_ = 0;
+    doors_tried_.clear();
+    opened_.clear();
+  }
+  platform::GameObject* object = MissionObject(*next);
+  if (!object) return GiveUp("no object of kind " + std::string(platform::EnumToString(next->MissionTarget)));
+  platform::Collider* part = PressPart(*object);
+  if (!part) return GiveUp(object->name() + " has nothing to press");
+  target_ = {object, part, object->name()};
+  Plan(AimPoint(*part), object->name());
+}
+
+// A route over the waypoints from the one nearest to him to the one that serves `end_name` (or, when
+// none serves it, the one nearest to `goal`), ending at `goal`.
+bool Autoplay::Plan(Vec3 goal, const std::string& end_name) {
+  GraphManager* graph = GraphManager::Existing();
+  AStarPathfinder* search = AStarPathfinder::Existing();
+  if (!graph || !search) {
+    End("the house has no waypoints");
+    return false;
+  }
+  PointNode* start = graph->FindStartPoint();
+  PointNode* served = graph->FindEndPoint(end_name);
+  PointNode* end = served ? served : graph->FindNearestPoint(goal);
+  const AStarPathfinder::Route* route = search->FindPath(start, end);
+  if (!route) {
+    GiveUp("no way to " + end_name);
+    return false;
+  }
+  route_.clear();
+  for (const auto& node : *route)
+    if (const PointNode* p = node.Get()) route_.push_back(p->transform()->position());
+  // The way button's walk when the object has a waypoint of its own: the way line is drawn, the
+  // guidance points at the object, and the stick steers itself, opening the doors on the way.
+  MissionSystem* missions = MissionSystem::Existing();
+  PathDrawer* line = PathDrawer::Existing();
+  DirectionSystem* guide = DirectionSystem::Existing();
+  const bool way_walk = served && !exit_leg_ && missions && line && guide;
+  if (way_walk) {
+    guide->FindObject(end_name);
+    line->DrawPath(route);
+  }
+  route_.push_back(goal);
+  // The first waypoint may lie behind him: start from the one after it when that one is nearer.
+  next_point_ =
+      route_.size() > 2 && FlatDistance(body_->position(), route_[1]) < FlatDistance(route_[0], route_[1])
+          ? 1
+          : 0;
+  phase_ = way_walk && missions->AutomationState() ? Phase::WayWalk : Phase::Walk;
+  phase_started_ = last_progress_time_ = engine_->time().time;
+  last_progress_at_ = body_->position();
+  return true;
+}
+
+// The game walks him along the way line; he lets go of the controls and watches.
+void Autoplay::WayWalk(float dt) {
+  MissionSystem* missions = MissionSystem::Existing();
+  if (!missions || !missions->AutomationState()) {
+    // The way's end, or near enough to the object: he walks up to it himself.
+    Stop();
+    phase_ = Phase::Approach;
+    stand_.reset();
+    phase_started_ = last_progress_time_ = engine_->time().time;
+    last_progress_at_ = body_->position();
+    return;
+  }
+  // Someone could see the way ahead, or the walk makes no headway: a thumb on the screen takes the
+  // walk back, and he goes on by hand.
+  size_t nearest = 0;
+  for (size_t i = 1; i < route_.size(); ++i)
+    if (FlatDistance(body_->position(), route_[i]) < FlatDistance(body_->position(), route_[nearest]))
+      nearest = i;
+  const Vec3 ahead = route_[std::min(nearest + 1, route_.size() - 1)] + Vec3(0, kEyeHeight, 0);
+  const bool watched = Seen(body_->position()) || Seen(ahead);
+  const bool stuck = StuckFor(kStuckSeconds);
+  if (!watched && !stuck) return;
+  if (stuck) say_("autoplay: the way's walk makes no headway; on by hand");
+  missions->AutomationDisable();
+  next_point_ = std::min(nearest + 1, route_.size() - 1);
+  phase_ = Phase::Walk;
+  last_progress_time_ = engine_->time().time;
+  last_progress_at_ = body_->position();
+  (void)dt;
+}
+
+void Autoplay::Walk(float dt) {
+  if (platform::GameObject* door = ClosedDoorAhead()) {
+    door_ = door;
+    doors_tried_.emplace_back(door);
+    after_door_ = Phase::Walk;
+    phase_ = Phase::OpenDoor;
+    phase_started_ = engine_->time().time;
+    presses_ = 0;
+    Stop();
+    return;
+  }
+  // The last point is what he goes to press: he stops short of it.
+  const bool last = next_point_ + 1 >= route_.size();
+  if (last && !exit_leg_) {
+    phase_ = Phase::Approach;
+    stand_.reset();
+    phase_started_ = last_progress_time_ = engine_->time().time;
+    return;
+  }
+  if (next_point_ >= route_.size()) {
+    Stop();
+    return;  // the street's volume ends the run; a frame or two later
+  }
+  const Vec3 point = route_[next_point_];
+  if (FlatDistance(body_->position(), point) < kReachedPoint &&
+      std::fabs(body_->position().y - 4.05f - point.y) < 3) {
+    ++next_point_;
+    return;
+  }
+  if (StuckFor(kStuckSeconds)) {
+    if (replans_++ < kMostReplans) {
+      Plan(route_.back(), target_.name);
+      return;
+    }
+    return GiveUp("stuck at " + Where(body_->position()) + " on the way to " + target_.name);
+  }
+  if (KeepOutOfSight(dt)) return;
+  const Vec3 towards = point - body_->position();
+  TurnTowardsWay(towards, dt);
+  Steer(towards);
+}
+
+// The people's own rules, with a margin: a clear line from the eyes and either inside the cone of
+// sight, or near enough to hear him move (nearer still while he crouches).
+bool Autoplay::Seen(Vec3 at) {
+  const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
+  const bool crouched = player && player->bodyState == PlayerHandle::BodyState::Stoop;
+  const Vec3 centre = at - Vec3(0, 1.5f, 0);
+  for (const NPCHandle* npc : engine_->FindObjectsOfType<NPCHandle>()) {
+    const platform::Transform* eyes = npc->_viewCenter.Get();
+    if (!eyes) eyes = npc->transform();
+    const Vec3 from = eyes->position();
+    const Vec3 to = centre - from;
+    const float distance = glm::length(to);
+    if (std::fabs(to.y) > 8 || distance > kSightReach || distance < 1e-3f) continue;
+    const float hearing = (crouched ? npc->_objectDistanceZoneStoop : npc->_objectDistanceZoneErect) + 3;
+    const float angle =
+        glm::degrees(std::acos(std::clamp(glm::dot(to / distance, eyes->forward()), -1.0f, 1.0f)));
+    if (distance >= hearing && angle >= npc->_cullingAngle + 15) continue;
+    platform::RaycastHit hit;
+    if (platform::physics::Linecast(from, centre, hit) && hit.collider && hit.collider->name() != "Player")
+      continue;
+    watcher_ = npc->gameObject()->name();
+    return true;
+  }
+  return false;
+}
+
+// With someone in the house he goes crouched: they hear him only half as far.
+void Autoplay::Crouch() {
+  const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
+  if (!player || player->bodyState != PlayerHandle::BodyState::Erect || player->_isStair || key_down_) return;
+  if (engine_->FindObjectsOfType<NPCHandle>().empty()) return;
+  input_->HostKey(platform::Key::C, true);
+  key_down_ = true;
+  crouch_key_ = true;
+}
+
+bool Autoplay::KeepOutOfSight(float dt) {
+  const double now = engine_->time().time;
+  const Vec3 here = body_->position();
+  const Vec3 next = route_[std::min(next_point_, route_.size() - 1)] + Vec3(0, kEyeHeight, 0);
+  const bool seen_here = Seen(here), seen_next = Seen(next);
+  if (!seen_here && !seen_next) {
+    if (clear_since_ < 0) clear_since_ = now;
+    if (!hiding_ || now - clear_since_ >= kClearSeconds) {
+      hiding_ = false;
+      return false;
+    }
+    Stop();
+    return true;
+  }
+  clear_since_ = -1;
+  if (!hiding_) {
+    say_("autoplay: waiting out of " + watcher_ + "'s sight");
+    hiding_since_ = now;
+  }
+  hiding_ = true;
+  if (now - hiding_since_ > kLongestWait) {
+    hiding_ = false;
+    GiveUp(watcher_ + " watches the way to " + target_.name);
+    return true;
+  }
+  last_progress_time_ = now;  // waiting is not being stuck
+  last_progress_at_ = here;
+  if (seen_here && next_point_ > 0) {
+    // Back the way he came, to the point before, out of the way.
+    const Vec3 back = route_[next_point_ - 1] - here;
+    if (FlatDistance(back, Vec3(0)) > 0.3f) {
+      TurnTowardsWay(back, dt);
+      Steer(back);
+      return true;
+    }
+  }
+  Stop();
+  return true;
+}
+
+void Autoplay::OpenDoor(float dt) {
+  platform::GameObject* door = door_.Get();
+  DoorObject* d = door ? door->GetComponent<DoorObject>() : nullptr;
+  if (!d || d->_State != ItemCore::State::None) {
+    // Open (or gone): on along the way once it has swung clear.
+    if (engine_->time().time - phase_started_ > 0.6) phase_ = after_door_;
+    return;
+  }
+  platform::Collider* part = PressPart(*door);
+  if (!part) {
+    phase_ = after_door_;
+    return;
+  }
+  if (engine_->time().time < settle_until_) return;
+  if (presses_ >= 2) return GiveUp("the door " + door->name() + " stays shut");
+  if (!LookTowards(AimPoint(*part), dt)) return;
+  input_->HostKey(platform::Key::E, true);
+  key_down_ = true;
+  ++presses_;
+  phase_started_ = engine_->time().time;
+  settle_until_ = engine_->time().time + 1.0;
+}
+
+void Autoplay::Approach(float dt) {
+  platform::Collider* part = target_.aim.Get();
+  if (!part) {
+    phase_ = Phase::Choose;
+    return;
+  }
+  if (!stand_) {
+    const float floor = body_->position().y - kEyeHeight;
+    stand_ = StandPoint(*part, floor);
+    if (!stand_)
+      // Shut away (in a drawer, behind a cabinet door): the part of what holds it nearest to it
+      // first.
+      if (platform::GameObject* holder = HolderOf(*target_.object.Get()))
+        if (auto* item = holder->GetComponent<ItemCore>()) {
+          const Vec3 inside = AimPoint(*part);
+          platform::Collider* nearest = nullptr;
+          for (const auto& handle : item->_ListenMessages)
+            if (ListenMessage* listen = handle.Get(); listen && listen->gameObject()->activeInHierarchy())
+              if (auto* c = listen->gameObject()->GetComponent<platform::Collider>(); c && c->enabled()) {
+                if (std::find(opened_.begin(), opened_.end(), platform::Handle<platform::Collider>(c)) !=
+                    opened_.end())
+                  continue;  // pressed once for this: pressed again it would shut
+                if (!nearest ||
+                    glm::distance(AimPoint(*c), inside) < glm::distance(AimPoint(*nearest), inside))
+                  nearest = c;
+              }
+          if (nearest) {
+            stand_ = StandPoint(*nearest, floor);
+            if (stand_) {
+              target_.aim = nearest;
+              opened_.emplace_back(nearest);
+            }
+          }
+        }
+    if (!stand_) return GiveUp("no spot to stand from which " + target_.name + " shows");
+  }
+  const Vec3 aim = *stand_;
+  if (FlatDistance(body_->position(), aim) <= 0.4f || StuckFor(1.5)) {
+    Stop();
+    phase_ = Phase::Aim;
+    phase_started_ = engine_->time().time;
+    return;
+  }
+  if (platform::GameObject* door = ClosedDoorAhead()) {
+    door_ = door;
+    doors_tried_.emplace_back(door);
+    after_door_ = Phase::Approach;
+    phase_ = Phase::OpenDoor;
+    presses_ = 0;
+    Stop();
+    return;
+  }
+  const Vec3 towards = aim - body_->position();
+  TurnTowardsWay(towards, dt);
+  Steer(towards);
+}
+
+void Autoplay::Aim(float dt) {
+  platform::Collider* part = target_.aim.Get();
+  if (!part || !part->gameObject()->activeInHierarchy()) {
+    phase_ = Phase::Choose;
+    return;
+  }
+  if (engine_->time().time < settle_until_) return;
+  // He stands up to reach: the spot was chosen for a standing boy's eyes.
+  if (const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
+      player && player->bodyState == PlayerHandle::BodyState::Stoop && !key_down_) {
+    input_->HostKey(platform::Key::C, true);
+    key_down_ = true;
+    crouch_key_ = true;
+    settle_until_ = engine_->time().time + 0.5;
+    return;
+  }
+  const double aiming = engine_->time().time - phase_started_;
+  // Roughly on it, then finer until the crosshair's ray meets it: thin things (a lock pick lying
+  // flat) take a steady hand.
+  if (LookTowards(AimPoint(*part), dt, aiming > 1.0)) {
+    platform::RaycastHit hit;
+    RaycastSystem* rays = RaycastSystem::Existing();
+    const bool on_it = rays && rays->PerformRaycast(hit, RaycastSystem::ScreenCentre()) &&
+                       IsPartOf(hit.collider, part->gameObject());
+    if (on_it || aiming > 4.0) phase_ = Phase::Press;
+  }
+  if (aiming > 8) GiveUp("cannot turn to " + target_.name);
+}
+
+void Autoplay::Press() {
+  // What the press will meet first: the thing itself, or something in front of it.
+  pressed_on_ = {};
+  if (RaycastSystem* rays = RaycastSystem::Existing()) {
+    platform::RaycastHit hit;
+    if (rays->PerformRaycast(hit, RaycastSystem::ScreenCentre())) pressed_on_ = OwnerOf(hit.collider);
+  }
+  input_->HostKey(platform::Key::E, true);
+  key_down_ = true;
+  ++presses_;
+  platform::log::Debug("[Autoplay] press " + std::to_string(presses_) + " on " +
+                       target_.aim->gameObject()->name() + " at " + Where(body_->position()) + ", meeting " +
+                       (pressed_on_.Get() ? pressed_on_->name() : std::string("nothing interactive")));
+  phase_ = Phase::Check;
+  phase_started_ = engine_->time().time;
+}
+
+bool Autoplay::MissionOpen() const {
+  MissionSystem* missions = MissionSystem::Existing();
+  const MissionData* group = missions ? missions->GetMissionData() : nullptr;
+  bool open = false;
+  if (group)
+    for (const Mission& m : group->Missions) open |= m.MissionID == mission_line_ && !m._IsComplete;
+  return open;
+}
+
+void Autoplay::Check(float /*dt*/) {
+  if (!MissionOpen()) {
+    phase_ = Phase::Choose;
+    return;
+  }
+  if (engine_->time().time - phase_started_ < kCheckSeconds) return;
+  if (presses_ >= kMostPresses)
+    return GiveUp("pressing " + target_.name + " does not finish \"" + mission_line_ + "\"");
+  // Something in front of it took the press (a drawer or a cabinet door that opened): look again
+  // at what is behind it. A moved thing may need another way there, too.
+  phase_ = Phase::Choose;
+  if (platform::GameObject* first = pressed_on_.Get(); first && first != target_.object.Get())
+    settle_until_ = engine_->time().time + 0.5;
+}
+
+// The view's turn for the coming frame towards `point`, as a thumb on the look pad would give it.
+bool Autoplay::LookTowards(Vec3 point, float dt, bool fine) {
+  const platform::Camera* eye = platform::Camera::main();
+  CameraLook* look = engine_->FindObjectOfType<CameraLook>();
+  if (!eye || !look) return false;
+  const Vec3 from = eye->transform()->position();
+  const Vec3 to = point - from;
+  const float yaw_error = Wrap180(glm::degrees(std::atan2(to.x, to.z)) - body_->eulerAngles().y);
+  const float pitch_wanted = glm::degrees(std::atan2(-to.y, glm::length(Vec2(to.x, to.z))));
+  const float pitch_error = pitch_wanted - look->xRotation;
+  const Vec3 facing = eye->transform()->forward();
+  const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), facing), -1.0f, 1.0f)));
+  // A turn smaller than the look's least step is not made at all: that much is left to the pitch.
+  const float yaw_tolerance = look->_MinSensivety * 1.2f;
+  const float pitch_tolerance = fine ? 0.1f : 1.0f;
+  if (std::fabs(yaw_error) < yaw_tolerance && std::fabs(pitch_error) < pitch_tolerance &&
+      off < (fine ? 1.0f : 2.0f))
+    return true;
+  // Degrees per pixel of look movement this frame; half the error a frame settles without overshoot.
+  const float per_pixel = std::max(1e-3f, look->_Sensivity * dt);
+  float yaw_step = yaw_error / 2;
+  if (std::fabs(yaw_error) < yaw_tolerance)
+    yaw_step = 0;
+  else if (std::fabs(yaw_step) <= look->_MinSensivety)
+    yaw_step = std::copysign(look->_MinSensivety * 1.2f, yaw_error);
+  input_->HostLook(Vec2(yaw_step / per_pixel, -(pitch_error / 2) / per_pixel));
+  return false;
+}
+
+// Walking, he looks where he goes and level, as players do; climbing the ladder needs his face to it.
+void Autoplay::TurnTowardsWay(Vec3 towards, float dt) {
+  if (FlatDistance(towards, Vec3(0)) < 0.3f) return;
+  const platform::Camera* eye = platform::Camera::main();
+  CameraLook* look = engine_->FindObjectOfType<CameraLook>();
+  if (!eye || !look) return;
+  const float yaw_error = Wrap180(glm::degrees(std::atan2(towards.x, towards.z)) - body_->eulerAngles().y);
+  const float per_pixel = std::max(1e-3f, look->_Sensivity * dt);
+  float yaw_step = std::clamp(yaw_error / 3, -8.0f, 8.0f);
+  if (std::fabs(yaw_error) < 2.0f)
+    yaw_step = 0;
+  else if (std::fabs(yaw_step) <= look->_MinSensivety)
+    yaw_step = std::copysign(look->_MinSensivety * 1.2f, yaw_error);
+  input_->HostLook(Vec2(yaw_step / per_pixel, -(-look->xRotation / 3) / per_pixel));
+}
+
+void Autoplay::Steer(Vec3 towards) {
+  const Vec3 local = body_->InverseTransformDirection(towards);
+  Vec2 push(local.x, local.z);
+  push = glm::length(push) < 1e-3f ? Vec2(0) : glm::normalize(push);
+  input_->HostStick(push);
+}
+
+void Autoplay::Stop() {
+  if (input_) input_->HostStick(Vec2(0));
+}
+
+// A mission it cannot finish is left for the others of its group, which may not need it; the run
+// stops once none of the group's missions can be done.
+void Autoplay::GiveUp(const std::string& why) {
+  Stop();
+  if (!mission_line_.empty() && !exit_leg_) {
+    say_("autoplay: cannot finish \"" + mission_line_ + "\": " + why);
+    if (blocked_.empty()) blocked_why_ = why;
+    blocked_.push_back(mission_line_);
+    phase_ = Phase::Choose;
+    return;
+  }
+  End(why);
+}
+
+void Autoplay::End(const std::string& why) {
+  Stop();
+  ending_ = mission_line_.empty() || exit_leg_ ? why : "stopped at \"" + mission_line_ + "\": " + why;
+  say_("autoplay: " + ending_);
+  phase_ = Phase::Finished;
+}
+
+bool Autoplay::StuckFor(double seconds) {
+  const double now = engine_->time().time;
+  if (glm::distance(body_->position(), last_progress_at_) > 0.5f) {
+    last_progress_at_ = body_->position();
+    last_progress_time_ = now;
+    return false;
+  }
+  return now - last_progress_time_ > seconds;
+}
+
+// A shut door near him on the way he is going, not tried yet this leg.
+platform::GameObject* Autoplay::ClosedDoorAhead() const {
+  DirectionSystem* guide = DirectionSystem::Existing();
+  if (!guide) return nullptr;
+  const Vec3 here = body_->position();
+  const Vec3 next = route_.empty() ? here : route_[std::min(next_point_, route_.size() - 1)];
+  const Vec3 ahead = next - here;
+  for (const auto& handle : guide->_allOfDoors) {
+    DoorObject* door = handle.Get();
+    if (!door || door->_State != ItemCore::State::None) continue;
+    platform::GameObject* object = door->gameObject();
+    if (std::find(doors_tried_.begin(), doors_tried_.end(), platform::Handle<platform::GameObject>(object)) !=
+        doors_tried_.end())
+      continue;
+    platform::Collider* part = PressPart(*object);
+    if (!part) continue;
+    const Vec3 at = AimPoint(*part);
+    if (FlatDistance(here, at) > kDoorLookAhead || std::fabs(at.y - here.y) > 6) continue;
+    // Ahead of him, within a stride of the line to the next point.
+    const Vec3 rel = at - here;
+    if (glm::dot(Vec2(rel.x, rel.z), Vec2(ahead.x, ahead.z)) <= 0) continue;
+    const Vec2 dir =
+        glm::length(Vec2(ahead.x, ahead.z)) > 1e-3f ? glm::normalize(Vec2(ahead.x, ahead.z)) : Vec2(0);
+    const Vec2 r(rel.x, rel.z);
+    const float side = std::fabs(r.x * dir.y - r.y * dir.x);
+    if (side < 3.0f) return object;
+  }
+  return nullptr;
+}
+
+}  // namespace sneakout

@@ -1,0 +1,128 @@
+#pragma once
+// The test player of `--autoplay`: it plays the house's missions from a fresh save, through the input
+// a player has (the movement stick, the look axis and the interaction key at the crosshair), and says
+// each mission as it finishes it and where it stopped.
+//
+// Each frame, before the frame runs, it looks at the house as it is and gives the input for that frame.
+// For the current mission it finds the object to act on the way the mission panel's way button does,
+// walks the waypoint graph's route there, opening the doors on the way by pressing them, turns until the
+// object sits under the crosshair and presses. When the press finds something else in the way (a
+// drawer front, a cabinet door) that opened, it presses again. It is a test player, not a fair one: it
+// reads the house's state to decide, and waits for a parent to go by rather than sneak.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+
+namespace platform {
+class Engine;
+class InputSystem;
+}  // namespace platform
+
+namespace sneakout {
+
+class Autoplay {
+ public:
+  using Say = std::function<void(const std::string&)>;
+  explicit Autoplay(Say say);
+
+  // The input of the coming frame.
+  void BeforeFrame(platform::Engine& engine);
+
+  bool finished() const { return phase_ == Phase::Finished; }
+  // "escaped", or what it was doing when it gave up or the run ended; empty while it plays.
+  const std::string& ending() const { return ending_; }
+  // The line of the mission it works on (or stopped at); empty once every mission is done.
+  const std::string& mission() const { return mission_line_; }
+  int missionsDone() const { return missions_done_; }
+  // Closes the account when the run ends before the bot does: the mission it was on.
+  void RunEnded();
+
+ private:
+  enum class Phase { WaitForPlay, Choose, WayWalk, Walk, OpenDoor, Approach, Aim, Press, Check, Finished };
+
+  struct Target {
+    platform::Handle<platform::GameObject> object;  // what the mission acts on
+    platform::Handle<platform::Collider> aim;       // where the press goes
+    std::string name;
+  };
+
+  void Watch();
+  void Choose();
+  void WayWalk(float dt);
+  void Walk(float dt);
+  void OpenDoor(float dt);
+  void Approach(float dt);
+  void Aim(float dt);
+  void Press();
+  void Check(float dt);
+
+  bool Plan(platform::Vec3 goal, const std::string& end_name);
+  std::optional<platform::Vec3> StandPoint(const platform::Collider& part, float floor) const;
+  // True once the crosshair rests on `point`; turns the view a step towards it otherwise.
+  bool LookTowards(platform::Vec3 point, float dt, bool fine = false);
+  void TurnTowardsWay(platform::Vec3 towards, float dt);
+  void Steer(platform::Vec3 towards);
+  void Stop();
+  // The mission on hand cannot be finished: on to another of its group.
+  void GiveUp(const std::string& why);
+  // The run is over for the bot.
+  void End(const std::string& why);
+  bool StuckFor(double seconds);
+  // The mission on hand is still to do, in the current group.
+  bool MissionOpen() const;
+  platform::GameObject* ClosedDoorAhead() const;
+  // True when one of the people could see him standing at `at` (his body's origin there).
+  bool Seen(platform::Vec3 at);
+  // Holds or backs off while someone could see the way ahead; true while he does.
+  bool KeepOutOfSight(float dt);
+  void Crouch();
+
+  Say say_;
+  Phase phase_ = Phase::WaitForPlay;
+  platform::Engine* engine_ = nullptr;
+  platform::InputSystem* input_ = nullptr;
+  platform::Transform* body_ = nullptr;
+  bool key_down_ = false;    // a key was pressed last frame and lifts now
+  bool crouch_key_ = false;  // that key was the crouch key
+
+  // The mission on hand, and the progress seen so far (group, position in it).
+  std::string mission_line_;
+  std::string ending_;
+  int missions_done_ = 0;
+  int seen_group_ = -1, seen_position_ = -1;
+  std::vector<std::vector<bool>> seen_done_;
+  Target target_;
+  std::vector<std::string> blocked_;  // missions of the current group it could not finish
+  std::string blocked_why_;           // why the first of them could not be
+  bool exit_leg_ = false;             // walking out of the gate once every mission is done
+
+  // The route on hand and where along it he is.
+  std::vector<platform::Vec3> route_;
+  size_t next_point_ = 0;
+  platform::Handle<platform::GameObject> door_;  // the door being opened on the way
+  std::vector<platform::Handle<platform::GameObject>> doors_tried_;
+  std::vector<platform::Handle<platform::Collider>> opened_;  // what he opened to reach the mission's object
+  Phase after_door_ = Phase::Walk;
+
+  double phase_started_ = 0;
+  double last_progress_time_ = 0;
+  platform::Vec3 last_progress_at_{0, 0, 0};
+  int presses_ = 0;
+  int replans_ = 0;
+  double settle_until_ = 0;
+  platform::Handle<platform::GameObject> pressed_on_;  // what the last press met first
+  std::optional<platform::Vec3> stand_;                // where he stands to press, at his body's origin
+  double clear_since_ = -1;  // the way ahead has been out of everyone's sight since then
+  bool hiding_ = false;
+  double hiding_since_ = 0;
+  std::string watcher_;  // who could see him, last time someone could
+};
+
+}  // namespace sneakout
