@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <queue>
+#include <unordered_map>
 
 #include "core/game_manager.h"
 #include "core/listen_message.h"
 #include "items/core/item_core.h"
 #include "items/furniture/door_object.h"
+#include "npc/npc_dog.h"
 #include "npc/npc_handle.h"
 #include "npc/pathfinding/a_star_pathfinder.h"
 #include "npc/pathfinding/graph_manager.h"
@@ -40,8 +43,10 @@ constexpr int kMostReplans = 2;
 constexpr float kEyeHeight = 4.05f;  // his body's origin above the floor he stands on
 constexpr float kSightReach = 45;    // farther than this nobody picks him out
 constexpr double kClearSeconds = 1.0;
-constexpr double kLongestWait = 90;  // someone who stays this long in the way is not leaving    // the way
-                                     // must stay out of sight this long before he goes
+constexpr double kLongestWait = 90;
+constexpr float kHiddenEndWalk =
+    9;  // a hidden way ends at most this walk short of the object  // someone who stays this long in the way
+        // is not leaving    // the way must stay out of sight this long before he goes
 
 float FlatDistance(Vec3 a, Vec3 b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -162,14 +167,14 @@ bool InClearView(Vec3 eye, Vec3 point, const platform::Collider& part, bool stri
 
 // Where to stand to press `part`: a free spot on the floor around it from which his eyes meet it
 // first, the one nearest to him. None when no spot sees it.
-std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float floor) const {
+std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float floor,
+                                         std::optional<Vec3> from) const {
   const Vec3 point = AimPoint(part);
-  const Vec3 from = body_->position();
   std::optional<Vec3> best;
   float best_cost = 1e9f;
   // A spot with a clear view around the line first; failing that, one that sees it at all.
   for (int pass = 0; pass < 2 && !best; ++pass)
-    for (float radius : {5.0f, 4.0f, 6.0f, 3.0f, 7.0f}) {
+    for (float radius : {5.0f, 4.0f, 6.0f, 3.0f, 7.0f, 8.5f, 10.0f, 11.5f}) {
       const bool strict = pass == 0;
       for (int k = 0; k < 24; ++k) {
         const float a = glm::radians(15.0f * static_cast<float>(k));
@@ -182,11 +187,15 @@ std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float f
         if (blocked) continue;
         platform::RaycastHit hit;
         if (!platform::physics::Raycast(feet + Vec3(0, 1, 0), Vec3(0, -1, 0), hit, 1.6f)) continue;
-        if (platform::physics::Linecast(from - Vec3(0, kEyeHeight - 1.5f, 0), feet + Vec3(0, 1.5f, 0), hit) &&
+        if (from &&
+            platform::physics::Linecast(*from - Vec3(0, kEyeHeight - 1.5f, 0), feet + Vec3(0, 1.5f, 0),
+                                        hit) &&
             IsSolid(hit.collider))
           continue;
         if (!InClearView(eye, point, part, strict)) continue;
-        const float cost = FlatDistance(from, feet);
+        // Someone about: a spot out of their sight, and out of their hearing on the way in.
+        if (Watched(eye, true)) continue;
+        const float cost = FlatDistance(from ? *from : point, feet);
         if (cost < best_cost) {
           best = eye;
           best_cost = cost;
@@ -211,13 +220,12 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
 
   GameManager* gm = GameManager::Instance();
   body_ = gm ? gm->_PlayerTransform.Get() : nullptr;
+  if (gm && !gm->DeadBy.empty()) return End("caught by " + gm->DeadBy);
   const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
   if (!gm || !player || gm->_GameState != GameState::InGame) {
     // Caught, won, or not in the house yet: his hands come off the controls.
     if (phase_ != Phase::WaitForPlay) Stop();
-    if (player && player->_state == PlayerHandle::State::Complete && !gm->DeadBy.empty()) {
-      End("caught by " + gm->DeadBy);
-    } else if (player && player->_state == PlayerHandle::State::Complete && exit_leg_) {
+    if (player && player->_state == PlayerHandle::State::Complete && exit_leg_) {
       ending_ = "escaped";
       say_("autoplay: escaped");
       phase_ = Phase::Finished;
@@ -340,7 +348,100 @@ void Autoplay::Choose() {
   platform::Collider* part = PressPart(*object);
   if (!part) return GiveUp(object->name() + " has nothing to press");
   target_ = {object, part, object->name()};
+  // With someone about he plans the whole way out of their sight, up to where he presses; failing
+  // that he walks the usual way and waits wherever someone could see the way ahead.
+  if (!engine_->FindObjectsOfType<NPCHandle>().empty() && PlanHidden()) return;
   Plan(AimPoint(*part), object->name());
+}
+
+// The way is planned over the waypoints no one could see him at, as things stand, to the one of them
+// nearest to the object; where he stands to press it is chosen there, once its room shows around him
+// (a room out of his sight is switched off, its floor and furniture with it).
+bool Autoplay::PlanHidden() {
+  GraphManager* graph = GraphManager::Existing();
+  platform::Collider* part = target_.aim.Get();
+  PointNode* start = graph ? graph->FindStartPoint() : nullptr;
+  if (!part || !start) return false;
+  PointNode* served = graph->FindEndPoint(target_.name);
+  std::vector<Vec3> way = HiddenRoute(start, served ? served : graph->FindNearestPoint(AimPoint(*part)));
+  if (way.empty()) return false;
+  route_ = std::move(way);
+  route_.push_back(AimPoint(*part));
+  next_point_ =
+      route_.size() > 2 && FlatDistance(body_->position(), route_[1]) < FlatDistance(route_[0], route_[1])
+          ? 1
+          : 0;
+  phase_ = Phase::Walk;
+  phase_started_ = last_progress_time_ = engine_->time().time;
+  last_progress_at_ = body_->position();
+  return true;
+}
+
+namespace {
+
+// Walking distances over the waypoints from `from` (to every waypoint it reaches, through those that
+// `open` lets pass), with the waypoint each is reached from.
+template <class Open>
+void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const PointNode*, float>& cost,
+                      std::unordered_map<const PointNode*, const PointNode*>* came_from) {
+  using Entry = std::pair<float, const PointNode*>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  cost[from] = 0;
+  queue.push({0.0f, from});
+  while (!queue.empty()) {
+    const auto [c, node] = queue.top();
+    queue.pop();
+    if (c > cost[node]) continue;
+    const Vec3 here = node->transform()->position();
+    for (const auto& handle : node->neighbors) {
+      const PointNode* next = handle.Get();
+      if (!next || !open(next)) continue;
+      const float through = c + glm::distance(here, next->transform()->position());
+      if (auto known = cost.find(next); known != cost.end() && known->second <= through) continue;
+      cost[next] = through;
+      if (came_from) (*came_from)[next] = node;
+      queue.push({through, next});
+    }
+  }
+}
+
+}  // namespace
+
+// The cheapest way over the waypoints from `start` through none at which someone could see or hear
+// him as things stand, to the one of those that is the shortest walk from `served` (the waypoint of
+// the object), when that walk is short; empty when there is none.
+std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served) const {
+  if (!start || !served) return {};
+  std::unordered_map<const PointNode*, float> to_object;
+  WalkingDistances(
+      served, [](const PointNode*) { return true; }, to_object, nullptr);
+  std::unordered_map<const PointNode*, bool> watched;
+  std::unordered_map<const PointNode*, float> cost;
+  std::unordered_map<const PointNode*, const PointNode*> came_from;
+  WalkingDistances(
+      start,
+      [&](const PointNode* p) {
+        auto seen = watched.find(p);
+        if (seen == watched.end())
+          seen = watched.emplace(p, Watched(p->transform()->position() + Vec3(0, kEyeHeight - 0.1f, 0), true))
+                     .first;
+        return !seen->second;
+      },
+      cost, &came_from);
+  const PointNode* end = nullptr;
+  float best = kHiddenEndWalk;
+  for (const auto& [node, c] : cost)
+    if (auto d = to_object.find(node);
+        d != to_object.end() && (d->second < best || (d->second == best && end && c < cost[end]))) {
+      end = node;
+      best = d->second;
+    }
+  if (!end) return {};
+  std::vector<Vec3> way;
+  for (const PointNode* n = end; n; n = came_from.count(n) ? came_from.at(n) : nullptr)
+    way.push_back(n->transform()->position());
+  std::reverse(way.begin(), way.end());
+  return way;
 }
 
 // A route over the waypoints from the one nearest to him to the one that serves `end_name` (or, when
@@ -461,20 +562,30 @@ void Autoplay::Walk(float dt) {
 // The people's own rules, with a margin: a clear line from the eyes and either inside the cone of
 // sight, or near enough to hear him move (nearer still while he crouches).
 bool Autoplay::Seen(Vec3 at) {
-  const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
-  const bool crouched = player && player->bodyState == PlayerHandle::BodyState::Stoop;
+  return Watched(at, true);
+}
+
+// He walks crouched whenever someone is about (Crouch), so their hearing is counted for a crouching boy.
+bool Autoplay::Watched(Vec3 at, bool moving) const {
+  const bool crouched = true;
   const Vec3 centre = at - Vec3(0, 1.5f, 0);
   for (const NPCHandle* npc : engine_->FindObjectsOfType<NPCHandle>()) {
+    // The dog looks all round but only while awake; seeing him it barks, and both parents come running.
+    const auto* dog = dynamic_cast<const NPCDog*>(npc);
+    if (dog && dog->_isSleep) continue;
     const platform::Transform* eyes = npc->_viewCenter.Get();
     if (!eyes) eyes = npc->transform();
     const Vec3 from = eyes->position();
     const Vec3 to = centre - from;
     const float distance = glm::length(to);
     if (std::fabs(to.y) > 8 || distance > kSightReach || distance < 1e-3f) continue;
-    const float hearing = (crouched ? npc->_objectDistanceZoneStoop : npc->_objectDistanceZoneErect) + 3;
+    const float hearing =
+        dog      ? kSightReach
+        : moving ? (crouched ? npc->_objectDistanceZoneStoop : npc->_objectDistanceZoneErect) + 1.5f
+                 : 0;
     const float angle =
         glm::degrees(std::acos(std::clamp(glm::dot(to / distance, eyes->forward()), -1.0f, 1.0f)));
-    if (distance >= hearing && angle >= npc->_cullingAngle + 15) continue;
+    if (distance >= hearing && angle >= npc->_cullingAngle + 10) continue;
     platform::RaycastHit hit;
     if (platform::physics::Linecast(from, centre, hit) && hit.collider && hit.collider->name() != "Player")
       continue;
@@ -557,42 +668,44 @@ void Autoplay::OpenDoor(float dt) {
   settle_until_ = engine_->time().time + 1.0;
 }
 
+bool Autoplay::ChooseStand(float floor, std::optional<Vec3> from) {
+  platform::Collider* part = target_.aim.Get();
+  if (!part) return false;
+  stand_ = StandPoint(*part, floor, from);
+  if (stand_) return true;
+  // Shut away (in a drawer, behind a cabinet door): the part of what holds it nearest to it first.
+  platform::GameObject* holder = HolderOf(*target_.object.Get());
+  auto* item = holder ? holder->GetComponent<ItemCore>() : nullptr;
+  if (!item) return false;
+  const Vec3 inside = AimPoint(*part);
+  platform::Collider* nearest = nullptr;
+  for (const auto& handle : item->_ListenMessages) {
+    ListenMessage* listen = handle.Get();
+    if (!listen || !listen->gameObject()->activeInHierarchy()) continue;
+    auto* c = listen->gameObject()->GetComponent<platform::Collider>();
+    if (!c || !c->enabled()) continue;
+    // Pressed once for this already: pressed again it would shut.
+    if (std::find(opened_.begin(), opened_.end(), platform::Handle<platform::Collider>(c)) != opened_.end())
+      continue;
+    if (!nearest || glm::distance(AimPoint(*c), inside) < glm::distance(AimPoint(*nearest), inside))
+      nearest = c;
+  }
+  if (!nearest) return false;
+  stand_ = StandPoint(*nearest, floor, from);
+  if (!stand_) return false;
+  target_.aim = nearest;
+  opened_.emplace_back(nearest);
+  return true;
+}
+
 void Autoplay::Approach(float dt) {
   platform::Collider* part = target_.aim.Get();
   if (!part) {
     phase_ = Phase::Choose;
     return;
   }
-  if (!stand_) {
-    const float floor = body_->position().y - kEyeHeight;
-    stand_ = StandPoint(*part, floor);
-    if (!stand_)
-      // Shut away (in a drawer, behind a cabinet door): the part of what holds it nearest to it
-      // first.
-      if (platform::GameObject* holder = HolderOf(*target_.object.Get()))
-        if (auto* item = holder->GetComponent<ItemCore>()) {
-          const Vec3 inside = AimPoint(*part);
-          platform::Collider* nearest = nullptr;
-          for (const auto& handle : item->_ListenMessages)
-            if (ListenMessage* listen = handle.Get(); listen && listen->gameObject()->activeInHierarchy())
-              if (auto* c = listen->gameObject()->GetComponent<platform::Collider>(); c && c->enabled()) {
-                if (std::find(opened_.begin(), opened_.end(), platform::Handle<platform::Collider>(c)) !=
-                    opened_.end())
-                  continue;  // pressed once for this: pressed again it would shut
-                if (!nearest ||
-                    glm::distance(AimPoint(*c), inside) < glm::distance(AimPoint(*nearest), inside))
-                  nearest = c;
-              }
-          if (nearest) {
-            stand_ = StandPoint(*nearest, floor);
-            if (stand_) {
-              target_.aim = nearest;
-              opened_.emplace_back(nearest);
-            }
-          }
-        }
-    if (!stand_) return GiveUp("no spot to stand from which " + target_.name + " shows");
-  }
+  if (!stand_ && !ChooseStand(body_->position().y - kEyeHeight, body_->position()))
+    return GiveUp("no spot to stand from which " + target_.name + " shows");
   const Vec3 aim = *stand_;
   if (FlatDistance(body_->position(), aim) <= 0.4f || StuckFor(1.5)) {
     Stop();

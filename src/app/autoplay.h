@@ -27,6 +27,8 @@ class InputSystem;
 
 namespace sneakout {
 
+class PointNode;
+
 class Autoplay {
  public:
   using Say = std::function<void(const std::string&)>;
@@ -64,7 +66,14 @@ class Autoplay {
   void Check(float dt);
 
   bool Plan(platform::Vec3 goal, const std::string& end_name);
-  std::optional<platform::Vec3> StandPoint(const platform::Collider& part, float floor) const;
+  bool PlanHidden();
+  std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served) const;
+  // Where he stands to press the target (or what holds it shut), on the floor at `floor`.
+  bool ChooseStand(float floor, std::optional<platform::Vec3> from);
+  // `from`: where he walks there from in a straight line, at his body's origin.
+  // None: wherever a waypoint leads to, the way planned after.
+  std::optional<platform::Vec3> StandPoint(const platform::Collider& part, float floor,
+                                           std::optional<platform::Vec3> from) const;
   // True once the crosshair rests on `point`; turns the view a step towards it otherwise.
   bool LookTowards(platform::Vec3 point, float dt, bool fine = false);
   void TurnTowardsWay(platform::Vec3 towards, float dt);
@@ -80,6 +89,8 @@ class Autoplay {
   platform::GameObject* ClosedDoorAhead() const;
   // True when one of the people could see him standing at `at` (his body's origin there).
   bool Seen(platform::Vec3 at);
+  // The same for a boy crouching along (`moving`) or standing still there.
+  bool Watched(platform::Vec3 at, bool moving) const;
   // Holds or backs off while someone could see the way ahead; true while he does.
   bool KeepOutOfSight(float dt);
   void Crouch();
@@ -122,7 +133,7 @@ class Autoplay {
   double clear_since_ = -1;  // the way ahead has been out of everyone's sight since then
   bool hiding_ = false;
   double hiding_since_ = 0;
-  std::string watcher_;  // who could see him, last time someone could
+  mutable std::string watcher_;  // who could see him, last time someone could
 };
 
 }  // namespace sneakout

@@ -1,6 +1,7 @@
 # The bot plays a fresh house in one mode: it must finish at least the missions this build lets a
 # player finish, and end where it is expected to (escaped, or stopped at a named mission that needs
-# something the house does not have yet). A bot that never starts, crashes, or falls short fails.
+# something the house does not have yet). A bot that never starts, crashes, is caught or falls short
+# fails.
 #   cmake -DGAME=<sneakout> -DMODE=easy -DWORK=<folder> -DLEAST_DONE=<n> -DEXPECT=<ending> -P autoplay_check.cmake
 # EXPECT is "escaped" or the text the ending starts with.
 
@@ -20,6 +21,9 @@ string(JSON outcome GET "${report}" outcome)
 message(STATUS "${out}")
 if(done LESS LEAST_DONE)
   message(FATAL_ERROR "the bot finished ${done} missions, fewer than ${LEAST_DONE}: ${ending}\n${report}")
+endif()
+if(ending MATCHES "caught by")
+  message(FATAL_ERROR "the bot was caught: ${ending}\n${report}")
 endif()
 string(FIND "${ending}" "${EXPECT}" at)
 if(NOT at EQUAL 0)
