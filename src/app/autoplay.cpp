@@ -40,13 +40,11 @@ constexpr double kStuckSeconds = 3.0;   // this long without moving half a unit 
 constexpr double kCheckSeconds = 1.5;   // how long a press is given to count
 constexpr int kMostPresses = 5;
 constexpr int kMostReplans = 2;
-constexpr float kEyeHeight = 4.05f;  // his body's origin above the floor he stands on
-constexpr float kSightReach = 45;    // farther than this nobody picks him out
-constexpr double kClearSeconds = 1.0;
-constexpr double kLongestWait = 90;
-constexpr float kHiddenEndWalk =
-    9;  // a hidden way ends at most this walk short of the object  // someone who stays this long in the way
-        // is not leaving    // the way must stay out of sight this long before he goes
+constexpr float kEyeHeight = 4.05f;    // his body's origin above the floor he stands on
+constexpr float kSightReach = 45;      // farther than this nobody picks him out
+constexpr double kClearSeconds = 1.0;  // the way must stay out of sight this long before he goes on
+constexpr double kLongestWait = 90;    // someone who stays this long in the way is not leaving
+constexpr float kHiddenEndWalk = 9;    // a hidden way ends at most this walk short of the object
 
 float FlatDistance(Vec3 a, Vec3 b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -233,7 +231,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     return;
   }
   if (phase_ == Phase::WaitForPlay) phase_ = Phase::Choose;
-  Watch();
+  ReportProgress();
   // Done already (a door opened on the way was the mission): on to the next, before another press
   // undoes it.
   if (phase_ != Phase::Choose && !exit_leg_ && !MissionOpen()) phase_ = Phase::Choose;
@@ -245,7 +243,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
       Choose();
       break;
     case Phase::WayWalk:
-      WayWalk(dt);
+      WayWalk();
       break;
     case Phase::Walk:
       Walk(dt);
@@ -278,7 +276,7 @@ void Autoplay::RunEnded() {
 }
 
 // Says every mission that became done since the last frame, in the order the groups are played.
-void Autoplay::Watch() {
+void Autoplay::ReportProgress() {
   MissionSystem* missions = MissionSystem::Existing();
   if (!missions) return;
   seen_done_.resize(missions->missionDatas.size());
@@ -298,7 +296,6 @@ void Autoplay::Watch() {
         seen_group_ < static_cast<int>(missions->missionDatas.size()))
       say_("autoplay: group done: " + missions->missionDatas[static_cast<size_t>(seen_group_)].MissionID);
     seen_group_ = group;
-    seen_position_ = save->MissionPosition();
   }
 }
 
@@ -308,7 +305,7 @@ void Autoplay::Choose() {
   if (!missions) return End("the house has no missions");
   MissionData* group = missions->GetMissionData();
   if (!group) {
-    // Every mission done: out through the gate to the street.
+    // Every mission done: out through the gate to the street, which lies beyond it to the north.
     mission_line_.clear();
     if (exit_leg_) return GiveUp("the way out did not end the run");
     exit_leg_ = true;
@@ -367,14 +364,19 @@ bool Autoplay::PlanHidden() {
   if (way.empty()) return false;
   route_ = std::move(way);
   route_.push_back(AimPoint(*part));
+  StartRoute(Phase::Walk);
+  return true;
+}
+
+void Autoplay::StartRoute(Phase walk) {
+  // The first waypoint may lie behind him: start from the one after it when that one is nearer.
   next_point_ =
       route_.size() > 2 && FlatDistance(body_->position(), route_[1]) < FlatDistance(route_[0], route_[1])
           ? 1
           : 0;
-  phase_ = Phase::Walk;
+  phase_ = walk;
   phase_started_ = last_progress_time_ = engine_->time().time;
   last_progress_at_ = body_->position();
-  return true;
 }
 
 namespace {
@@ -475,19 +477,12 @@ bool Autoplay::Plan(Vec3 goal, const std::string& end_name) {
     line->DrawPath(route);
   }
   route_.push_back(goal);
-  // The first waypoint may lie behind him: start from the one after it when that one is nearer.
-  next_point_ =
-      route_.size() > 2 && FlatDistance(body_->position(), route_[1]) < FlatDistance(route_[0], route_[1])
-          ? 1
-          : 0;
-  phase_ = way_walk && missions->AutomationState() ? Phase::WayWalk : Phase::Walk;
-  phase_started_ = last_progress_time_ = engine_->time().time;
-  last_progress_at_ = body_->position();
+  StartRoute(way_walk && missions->AutomationState() ? Phase::WayWalk : Phase::Walk);
   return true;
 }
 
 // The game walks him along the way line; he lets go of the controls and watches.
-void Autoplay::WayWalk(float dt) {
+void Autoplay::WayWalk() {
   MissionSystem* missions = MissionSystem::Existing();
   if (!missions || !missions->AutomationState()) {
     // The way's end, or near enough to the object: he walks up to it himself.
@@ -505,7 +500,7 @@ void Autoplay::WayWalk(float dt) {
     if (FlatDistance(body_->position(), route_[i]) < FlatDistance(body_->position(), route_[nearest]))
       nearest = i;
   const Vec3 ahead = route_[std::min(nearest + 1, route_.size() - 1)] + Vec3(0, kEyeHeight, 0);
-  const bool watched = Seen(body_->position()) || Seen(ahead);
+  const bool watched = Watched(body_->position(), true) || Watched(ahead, true);
   const bool stuck = StuckFor(kStuckSeconds);
   if (!watched && !stuck) return;
   if (stuck) say_("autoplay: the way's walk makes no headway; on by hand");
@@ -514,7 +509,6 @@ void Autoplay::WayWalk(float dt) {
   phase_ = Phase::Walk;
   last_progress_time_ = engine_->time().time;
   last_progress_at_ = body_->position();
-  (void)dt;
 }
 
 void Autoplay::Walk(float dt) {
@@ -542,7 +536,7 @@ void Autoplay::Walk(float dt) {
   }
   const Vec3 point = route_[next_point_];
   if (FlatDistance(body_->position(), point) < kReachedPoint &&
-      std::fabs(body_->position().y - 4.05f - point.y) < 3) {
+      std::fabs(body_->position().y - kEyeHeight - point.y) < 3) {
     ++next_point_;
     return;
   }
@@ -560,14 +554,9 @@ void Autoplay::Walk(float dt) {
 }
 
 // The people's own rules, with a margin: a clear line from the eyes and either inside the cone of
-// sight, or near enough to hear him move (nearer still while he crouches).
-bool Autoplay::Seen(Vec3 at) {
-  return Watched(at, true);
-}
-
-// He walks crouched whenever someone is about (Crouch), so their hearing is counted for a crouching boy.
+// sight or, while he moves, near enough to hear him. He walks crouched whenever someone is about
+// (Crouch), so hearing is counted for a crouching boy.
 bool Autoplay::Watched(Vec3 at, bool moving) const {
-  const bool crouched = true;
   const Vec3 centre = at - Vec3(0, 1.5f, 0);
   for (const NPCHandle* npc : engine_->FindObjectsOfType<NPCHandle>()) {
     // The dog looks all round but only while awake; seeing him it barks, and both parents come running.
@@ -579,10 +568,7 @@ bool Autoplay::Watched(Vec3 at, bool moving) const {
     const Vec3 to = centre - from;
     const float distance = glm::length(to);
     if (std::fabs(to.y) > 8 || distance > kSightReach || distance < 1e-3f) continue;
-    const float hearing =
-        dog      ? kSightReach
-        : moving ? (crouched ? npc->_objectDistanceZoneStoop : npc->_objectDistanceZoneErect) + 1.5f
-                 : 0;
+    const float hearing = dog ? kSightReach : moving ? npc->_objectDistanceZoneStoop + 1.5f : 0;
     const float angle =
         glm::degrees(std::acos(std::clamp(glm::dot(to / distance, eyes->forward()), -1.0f, 1.0f)));
     if (distance >= hearing && angle >= npc->_cullingAngle + 10) continue;
@@ -609,7 +595,7 @@ bool Autoplay::KeepOutOfSight(float dt) {
   const double now = engine_->time().time;
   const Vec3 here = body_->position();
   const Vec3 next = route_[std::min(next_point_, route_.size() - 1)] + Vec3(0, kEyeHeight, 0);
-  const bool seen_here = Seen(here), seen_next = Seen(next);
+  const bool seen_here = Watched(here, true), seen_next = Watched(next, true);
   if (!seen_here && !seen_next) {
     if (clear_since_ < 0) clear_since_ = now;
     if (!hiding_ || now - clear_since_ >= kClearSeconds) {

@@ -55,9 +55,9 @@ class Autoplay {
     std::string name;
   };
 
-  void Watch();
+  void ReportProgress();
   void Choose();
-  void WayWalk(float dt);
+  void WayWalk();
   void Walk(float dt);
   void OpenDoor(float dt);
   void Approach(float dt);
@@ -67,6 +67,8 @@ class Autoplay {
 
   bool Plan(platform::Vec3 goal, const std::string& end_name);
   bool PlanHidden();
+  // Walks route_ from its first point ahead of him, in `walk` (his own or the way button's).
+  void StartRoute(Phase walk);
   std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served) const;
   // Where he stands to press the target (or what holds it shut), on the floor at `floor`.
   bool ChooseStand(float floor, std::optional<platform::Vec3> from);
@@ -87,9 +89,8 @@ class Autoplay {
   // The mission on hand is still to do, in the current group.
   bool MissionOpen() const;
   platform::GameObject* ClosedDoorAhead() const;
-  // True when one of the people could see him standing at `at` (his body's origin there).
-  bool Seen(platform::Vec3 at);
-  // The same for a boy crouching along (`moving`) or standing still there.
+  // True when one of the people could see or hear him at `at` (his body's origin there), crouching
+  // along (`moving`) or standing still; `watcher_` names who.
   bool Watched(platform::Vec3 at, bool moving) const;
   // Holds or backs off while someone could see the way ahead; true while he does.
   bool KeepOutOfSight(float dt);
@@ -107,7 +108,7 @@ class Autoplay {
   std::string mission_line_;
   std::string ending_;
   int missions_done_ = 0;
-  int seen_group_ = -1, seen_position_ = -1;
+  int seen_group_ = -1;
   std::vector<std::vector<bool>> seen_done_;
   Target target_;
   std::vector<std::string> blocked_;  // missions of the current group it could not finish
