@@ -7,6 +7,7 @@
 #include "items/carried/carried_registration.h"
 #include "items/core/item_core_registration.h"
 #include "items/furniture/furniture_registration.h"
+#include "items/puzzles/puzzles_registration.h"
 #include "npc/npc_registration.h"
 #include "persistence/persistence_registration.h"
 #include "platform/platform_registration.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterItemCoreTypes(registry);
   RegisterFurnitureTypes(registry);
   RegisterCarriedTypes(registry);
+  RegisterPuzzleTypes(registry);
   RegisterPoolTypes(registry);
   RegisterAudioGameTypes(registry);
   RegisterPlayerTypes(registry);

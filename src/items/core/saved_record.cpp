@@ -13,13 +13,23 @@ TextList SavedRecord::Of(const ObjectCore& object, const TextList& state) {
   return record;
 }
 
-bool SavedRecord::IsTrue(const TextList& record, size_t index) {
-  const std::string_view text = At(record, index);
-  constexpr std::string_view kTrue = "true";
-  if (text.size() != kTrue.size()) return false;
+namespace {
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != kTrue[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
   return true;
+}
+
+}  // namespace
+
+bool SavedRecord::IsTrue(const TextList& record, size_t index) {
+  return EqualsIgnoringCase(At(record, index), "true");
+}
+
+bool SavedRecord::IsFalse(const TextList& record, size_t index) {
+  return EqualsIgnoringCase(At(record, index), "false");
 }
 
 std::string_view SavedRecord::At(const TextList& record, size_t index) {

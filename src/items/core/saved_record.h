@@ -30,6 +30,9 @@ class SavedRecord {
   static std::string Flag(bool value) { return value ? "True" : "False"; }
   // Element `index` is "true" in any case; false when it is missing.
   static bool IsTrue(const TextList& record, size_t index);
+  // Element `index` is "false" in any case; false when it is missing, so a damaged record changes
+  // nothing.
+  static bool IsFalse(const TextList& record, size_t index);
   // The element, or the empty text when the record is shorter.
   static std::string_view At(const TextList& record, size_t index);
   // Whether the record is this object's: its element 0 is the object's scene name.
