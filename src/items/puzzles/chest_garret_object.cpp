@@ -81,7 +81,8 @@ void ChestGarretObject::LiftLid() {
 
 void ChestGarretObject::Save() {
   if (GameRuntimeData* save = GameRuntimeData::Instance())
-    save->RuntimeItemSave(SavedRecord::Of(*this, {SavedRecord::Flag(_isBlueGem), SavedRecord::Flag(_isRedGem)}));
+    save->RuntimeItemSave(
+        SavedRecord::Of(*this, {SavedRecord::Flag(_isBlueGem), SavedRecord::Flag(_isRedGem)}));
 }
 
 void ChestGarretObject::ImportData(const TextList& msg) {

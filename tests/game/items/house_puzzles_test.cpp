@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "app/tom_spot.h"
+#include "core/listen_message.h"
 #include "core/manager.h"
 #include "game/support/object_scene.h"
 #include "game/support/touch_player.h"
 #include "items/puzzles/cat_object.h"
 #include "items/puzzles/chest_garret_object.h"
+#include "items/puzzles/painting_kitchen_object.h"
 #include "items/puzzles/paper_box_object.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
@@ -33,12 +35,12 @@ constexpr const char* kChest = "House/Props/Garret/Garret Chest";
 constexpr const char* kGateKey = "House/Props/Garret/Garret Chest/Gate Key";
 
 // Where he stands (his eyes) for each, facing it.
-constexpr Vec3 kAtTheBox{54, 4.05f, 31.5f};       // in front of its front flaps
-constexpr Vec3 kAtTheKnife{9.5f, 4.05f, -24};     // in front of the counter
-constexpr Vec3 kAtTheCat{45, 18.05f, -10};        // before its nose, on the garret floor
+constexpr Vec3 kAtTheBox{54, 4.05f, 31.5f};    // in front of its front flaps
+constexpr Vec3 kAtTheKnife{9.5f, 4.05f, -24};  // in front of the counter
+constexpr Vec3 kAtTheCat{45, 18.05f, -10};     // before its nose, on the garret floor
 constexpr Vec3 kAtTheCandles{34, 18.05f, -20};
-constexpr Vec3 kAtTheChest{24.5f, 18.05f, -8};    // before its front
-constexpr Vec3 kBoxTop{54, 2.53f, 37.5f};         // the top flap over the crowbar
+constexpr Vec3 kAtTheChest{24.5f, 18.05f, -8};  // before its front
+constexpr Vec3 kBoxTop{54, 2.53f, 37.5f};       // the top flap over the crowbar
 constexpr Vec3 kChestFront{24.5f, 15.3f, -4.5f};
 
 class HousePuzzlesTest : public game_testing::TouchPlayerTest {
@@ -99,7 +101,8 @@ class HousePuzzlesTest : public game_testing::TouchPlayerTest {
     return flap ? glm::degrees(glm::angle(flap->transform()->localRotation())) : 0;
   }
   float LidPitch() {
-    return game_testing::Wrap180(engine().FindByPath(std::string(kChest) + "/Lid")->transform()->localEulerAngles().x);
+    return game_testing::Wrap180(
+        engine().FindByPath(std::string(kChest) + "/Lid")->transform()->localEulerAngles().x);
   }
 
   BusWatcher* watch_ = nullptr;
@@ -225,6 +228,71 @@ TEST_F(HousePuzzlesTest, TheChestTakesOneGemAndKeepsItOverARestartThenOpensOnThe
   EXPECT_NEAR(LidPitch(), 0, 1);
   TapFrom(kAtTheChest, 0, kChestFront);
   EXPECT_NEAR(LidPitch(), 90, 1);
+}
+
+constexpr const char* kKitchenPainting = "House/Props/Kitchen/Kitchen Painting";
+constexpr const char* kPiece = "House/Props/Garage/Wooden Box/Painting Piece";
+constexpr const char* kLadder = "House/Props/Hall/Attic Stair/Ladder";
+constexpr const char* kLivingPainting = "House/Props/LivingRoom/Living Room Painting";
+constexpr Vec3 kAtTheKitchenPainting{14, 4.05f, -7};  // before it, in the kitchen
+constexpr Vec3 kAtTheLivingPainting{-62, 4.05f, -8};  // before it, in the living room
+
+// The missing piece goes in, the frame slides up off the switch, and the switch lets the attic stair
+// down; the stair stays down over a restart, and switched off it goes up again without a word.
+TEST_F(HousePuzzlesTest, TheKitchenPaintingTakesItsPieceThenItsSwitchLetsTheStairDownAndKeepsItDown) {
+  Start();
+  const std::string frame = std::string(kKitchenPainting) + "/" + PaintingKitchenObject::kFramePart;
+  const std::string switcher = std::string(kKitchenPainting) + "/" + PaintingKitchenObject::kSwitchPart;
+  const float frame_y = At(frame).y;
+  // Before the piece the frame does not move.
+  TapFrom(kAtTheKitchenPainting, 0, frame);
+  EXPECT_NEAR(At(frame).y, frame_y, 0.01f);
+  EXPECT_FALSE(Shows(frame + "/Missing Piece"));
+
+  // The piece, taken as a tap in the open wooden box takes it.
+  platform::GameObject* piece = engine().FindByPath(kPiece);
+  ASSERT_NE(piece, nullptr);
+  piece->GetComponent<ListenMessage>()->SendMessage({"Click", piece->name(), piece->tag(), "Claim"});
+  ASSERT_EQ(Carried(), std::vector<PoolName>{PoolName::PaintingPiece});
+  TapFrom(kAtTheKitchenPainting, 0, frame);
+  EXPECT_TRUE(Carried().empty());
+  EXPECT_TRUE(Shows(frame + "/Missing Piece"));
+  EXPECT_NEAR(At(frame).y, frame_y, 0.01f) << "putting the piece in does not slide the frame";
+  EXPECT_EQ(Record("Kitchen Painting"), (TextList{"Kitchen Painting", "PaintingKitchen", "True", "False"}));
+
+  TapFrom(kAtTheKitchenPainting, 0, frame);
+  EXPECT_NEAR(At(frame).y, frame_y + 3, 0.05f) << "slid up off the switch";
+  watch_->Clear();
+  TapFrom(kAtTheKitchenPainting, 0, switcher);
+  EXPECT_TRUE(Shows(kLadder));
+  EXPECT_EQ(watch_->missions,
+            (std::vector<std::pair<PoolName, TextList>>{{PoolName::PaintingKitchen, {"open stair"}}}));
+  EXPECT_EQ(Record("Kitchen Painting"), (TextList{"Kitchen Painting", "PaintingKitchen", "True", "True"}));
+
+  Restart();
+  EXPECT_TRUE(Shows(frame + "/Missing Piece"));
+  EXPECT_TRUE(Shows(kLadder));
+  TapFrom(kAtTheKitchenPainting, 0, frame);
+  TapFrom(kAtTheKitchenPainting, 0, switcher);
+  EXPECT_FALSE(Shows(kLadder));
+  EXPECT_TRUE(watch_->missions.empty());
+  EXPECT_EQ(Record("Kitchen Painting"), (TextList{"Kitchen Painting", "PaintingKitchen", "True", "False"}));
+}
+
+// The living-room painting swings about its own face on the wall it hangs on, and back.
+TEST_F(HousePuzzlesTest, TheLivingRoomPaintingSwingsAsideOnItsWallAndBack) {
+  Start();
+  const std::string frame = std::string(kLivingPainting) + "/Frame";
+  const Vec3 facing = engine().FindByPath(frame)->transform()->forward();
+  const Vec3 canvas = At(frame + "/Canvas");
+  TapFrom(kAtTheLivingPainting, -90, canvas);
+  const platform::Transform& swung = *engine().FindByPath(frame)->transform();
+  EXPECT_NEAR(game_testing::Wrap180(swung.localEulerAngles().z), -60, 1);
+  EXPECT_GT(glm::dot(swung.forward(), facing), 0.99f) << "it still faces the room";
+  EXPECT_EQ(Record("Living Room Painting"), (TextList{"Living Room Painting", "Painting", "Using"}));
+  TapFrom(kAtTheLivingPainting, -90, At(frame + "/Canvas"));
+  EXPECT_NEAR(game_testing::Wrap180(swung.localEulerAngles().z), 0, 1);
+  EXPECT_EQ(Record("Living Room Painting"), (TextList{"Living Room Painting", "Painting", "None"}));
 }
 
 }  // namespace
