@@ -13,6 +13,7 @@
 #include "platform/platform_registration.h"
 #include "player/player_registration.h"
 #include "pools/pool_registration.h"
+#include "ui/ui_registration.h"
 #include "world/world_registration.h"
 
 namespace sneakout {
@@ -31,6 +32,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterPlayerTypes(registry);
   RegisterWorldTypes(registry);
   RegisterNpcTypes(registry);
+  RegisterUiTypes(registry);
 }
 
 }  // namespace sneakout

@@ -9,6 +9,7 @@
 #include "world/direction_system.h"
 #include "world/game_save_restore.h"
 #include "world/mission_system.h"
+#include "ui/game_ui_canvas.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
 #include "platform/registry.h"
@@ -53,6 +54,18 @@ class GameRunServices final : public RunServices {
     if (manager && id) manager->PlaySound(*id, manager->_musicBaseVolume);
   }
   void SetFlag(std::string_view key, bool value) override { SettingsOverride::SetBool(key, value); }
+  void CreateGameUICanvas() override {
+    if (GameUICanvas* hud = GameUICanvas::Existing()) hud->CreateGameUICanvas();
+  }
+  void CheckingBathRoom() override {
+    if (GameUICanvas* hud = GameUICanvas::Existing()) hud->CheckingBathRoom();
+  }
+  void OnPushUpComplele(const std::string& state) override {
+    if (GameUICanvas* hud = GameUICanvas::Existing()) hud->OnPushUpComplele(state);
+  }
+  void ButtonEventPlayHandle(const std::string& showOrHide) override {
+    if (GameUICanvas* hud = GameUICanvas::Existing()) hud->ButtonEventPlayHandle({showOrHide});
+  }
   void StopMissionAutoWalk() override {
     if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationDisable();
   }

@@ -25,10 +25,10 @@ void ListenEvent::SendMessage(const TextList& message) {
   if (message[1] == "Enable") {
     NoOwnerYet("[ListenEvent]", "TutorialSystem.ShowMessage " + _Description);
     SetOutlines(true);
-    NoOwnerYet("[ListenEvent]", "GameUICanvas event button \"Show\"");
+    RunServices::Get().ButtonEventPlayHandle("Show");
   } else if (message[1] == "Disable") {
     SetOutlines(false);
-    NoOwnerYet("[ListenEvent]", "GameUICanvas event button \"Hide\"");
+    RunServices::Get().ButtonEventPlayHandle("Hide");
   }
 }
 

@@ -58,6 +58,14 @@ class RunServices {
   // --- HUD, popups, missions ----------------------------------------------------------------------
   virtual void CreateGameUICanvas() { NoOwnerYet("[GameManager]", "GameUICanvas.CreateGameUICanvas"); }
   virtual void CheckingBathRoom() { NoOwnerYet("[GameManager]", "GameUICanvas.CheckingBathRoom"); }
+  // The player's new body state ("Erect", "Stoop"): the HUD swaps its crouch and stand buttons.
+  virtual void OnPushUpComplele(const std::string& state) {
+    NoOwnerYet("[PlayerHandle]", "GameUICanvas.OnPushUpComplele " + state);
+  }
+  // A level event's trigger in view or not: the HUD's join-event button, "Show" or "Hide".
+  virtual void ButtonEventPlayHandle(const std::string& showOrHide) {
+    NoOwnerYet("[ListenEvent]", "GameUICanvas.ButtonEventPlayHandle " + showOrHide);
+  }
   virtual void OpenPopup(std::string_view popup) {
     NoOwnerYet("[GameManager]", "PopupUICanvas.Popup " + std::string(popup));
   }

@@ -339,10 +339,7 @@ void NPCHandle::Catch() {
   if (player) FaceTowards(player->GetCenter());
   platform::tween::DelayedCall(
       kDeadSupportDelay,
-      [] {
-        GameEvent::OnSendMessageMethod("Event", {"Dead Support"});
-        NoOwnerYet("[NPCHandle]", "GameUICanvas's five-second rescue on \"Dead Support\"");
-      },
+      [] { GameEvent::OnSendMessageMethod("Event", {"Dead Support"}); },
       true)
       .SetTarget(this);
 }

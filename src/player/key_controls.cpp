@@ -4,7 +4,6 @@
 
 #include "core/event_bus.h"
 #include "core/game_manager.h"
-#include "core/run_services.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -28,28 +27,18 @@ void CrouchOrStand() {
   InGameEvent::OnSceneButtonMethod(player->bodyState == PlayerHandle::BodyState::Erect ? "Stoop" : "Erect");
 }
 
-void Pause() {
-  NoOwnerYet("[KeyControls]", "GameUICanvas.OnPauseButton");
-}
-void Map() {
-  NoOwnerYet("[KeyControls]", "GameUICanvas.OnMapButton");
-}
-void Hint() {
-  NoOwnerYet("[KeyControls]", "GameUICanvas.OnHintButton");
-}
-
 struct KeyAction {
   Key key;
   void (*act)();
 };
 
-// The gamepad's A, B, Start, Back and Y arrive as these keys (the window host's bindings table).
+// The gamepad's A and B arrive as these keys (the window host's bindings table). The HUD's other
+// buttons (pause, map, hint, the way, the powers, the gas spray) press themselves on their own keys
+// (ui/hud_button.h). C is here rather than on the crouch button so that it works while the HUD is
+// hidden, as the crouch button's message does.
 constexpr KeyAction kKeyActions[] = {
-    {Key::E, TapCentre},        // the interaction: a tap at the crosshair
-    {Key::C, CrouchOrStand},    // the crouch and stand buttons
-    {Key::Escape, Pause},       // the pause button
-    {Key::M, Map},              // the map button
-    {Key::H, Hint},             // the hint button
+    {Key::E, TapCentre},      // the interaction: a tap at the crosshair
+    {Key::C, CrouchOrStand},  // the crouch and stand buttons
 };
 
 }  // namespace

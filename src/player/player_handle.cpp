@@ -53,10 +53,9 @@ constexpr platform::RigidbodyConstraints kStairBandConstraints =
     platform::RigidbodyConstraints::FreezeRotation | platform::RigidbodyConstraints::FreezePositionX |
     platform::RigidbodyConstraints::FreezePositionZ;
 
-// `GameUICanvas.OnPushUpComplele`: the HUD swaps its crouch and stand buttons. The HUD has no owner in
-// this build yet; this is the one place the call goes.
+// The HUD (above the player) swaps its crouch and stand buttons.
 void OnPushUpComplele(const std::string& bodyState) {
-  NoOwnerYet("[PlayerHandle]", "GameUICanvas.OnPushUpComplele " + bodyState);
+  RunServices::Get().OnPushUpComplele(bodyState);
 }
 
 int Sign(float v) {

@@ -15,7 +15,9 @@
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 #include "platform/log.h"
+#include "persistence/settings_override.h"
 #include "player/player_handle.h"
+#include "ui/game_ui_canvas.h"
 #include "world/enviroment_system.h"
 
 using namespace desk_testing;
@@ -136,8 +138,9 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
   EXPECT_TRUE(walked) << "W walks on the second launch";
 }
 
-// Each key does what its on-screen control does: C crouches and stands; Esc, M and H go where the
-// pause, map and hint buttons' calls go.
+// Each key does what its on-screen control does: C crouches and stands; Esc, M and H press the pause,
+// map and hint buttons (each press is counted as a click), the map and hint ones only once the
+// tutorial and the bathroom have put them on the screen.
 TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
   platform::log::Capture log;
   DeskPlayer desk(data_);
@@ -152,6 +155,16 @@ TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
                 DeskPlayer::Press(SDL_SCANCODE_C),
                 DeskPlayer::Wait(0.1),
                 DeskPlayer::Do(posture),
+                DeskPlayer::Press(SDL_SCANCODE_M),
+                DeskPlayer::Press(SDL_SCANCODE_H),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do([](platform::Engine&) {
+                  sneakout::SettingsOverride::SetBool("tutorial_3rd", true);
+                  sneakout::SettingsOverride::SetBool("tutorial_bathroom", true);
+                  sneakout::GameUICanvas::Existing()->CheckingMinimap();
+                  sneakout::GameUICanvas::Existing()->CheckingBathRoom();
+                }),
+                DeskPlayer::Wait(0.1),
                 DeskPlayer::Press(SDL_SCANCODE_ESCAPE),
                 DeskPlayer::Press(SDL_SCANCODE_M),
                 DeskPlayer::Press(SDL_SCANCODE_H),
@@ -160,8 +173,10 @@ TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
             0);
   using B = PlayerHandle::BodyState;
   EXPECT_EQ(postures, (std::vector{B::Erect, B::Stoop, B::Erect}));
-  for (const char* call : {"GameUICanvas.OnPauseButton", "GameUICanvas.OnMapButton", "GameUICanvas.OnHintButton"})
-    EXPECT_EQ(log.Count(call), 1u) << call;
+  for (const char* click : {"EventClickItem pause 1", "EventClickItem map 1", "EventClickItem hint 1"})
+    EXPECT_EQ(log.Count(click), 1u) << click;
+  EXPECT_EQ(log.Count("EventClickItem map 2"), 0u) << "M did nothing while the map button was hidden";
+  EXPECT_EQ(log.Count("EventClickItem hint 2"), 0u);
 }
 
 // A journal recorded in the window (a walk on W, a look with the mouse) replays headless to the same

@@ -95,6 +95,8 @@ TEST_F(GuidanceLook, TheWayLineLiesOnTheFloorAndItsChevronsMove) {
                 DeskPlayer::Wait(0.3),
                 DeskPlayer::LookAt([] { return Vec3(-4, 0, 6); }),
                 DeskPlayer::Wait(0.3),
+                // Only the world is compared: the HUD's translucent buttons change with the view.
+                DeskPlayer::Do([](platform::Engine& engine) { engine.FindByPath("HUD/GameUICanvas")->SetActive(false); }),
                 Capture(before),
                 DeskPlayer::Wait(0.1),
                 DeskPlayer::Do([&](platform::Engine&) {

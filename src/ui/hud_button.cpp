@@ -1,0 +1,59 @@
+#include "ui/hud_button.h"
+
+#include "core/game_manager.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "ui/game_ui_canvas.h"
+
+namespace sneakout {
+
+void HudButton::Awake() {
+  if (!key.empty()) {
+    if (auto parsed = platform::KeyFromName(key))
+      key_ = *parsed;
+    else
+      platform::log::Warning("[HudButton] " + gameObject()->name() + ": no key named \"" + key + "\"");
+  }
+  if (auto* button = GetComponent<platform::Button>())
+    button->onClick.AddListener([this] { Act(); });
+  else
+    platform::log::Warning("[HudButton] " + gameObject()->name() + " has no Button");
+}
+
+void HudButton::Update() {
+  if (key_ == platform::Key::None || !platform::input::GetKeyDown(key_)) return;
+  // The home screen lies over the house: nothing of the HUD acts there.
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->_GameState == GameState::Home) return;
+  if (auto* button = GetComponent<platform::Button>()) button->Press();
+}
+
+void HudButton::Act() {
+  GameUICanvas* canvas = hud.Get();
+  if (!canvas) {
+    platform::log::Warning("[HudButton] " + gameObject()->name() + " has no HUD");
+    return;
+  }
+  if (action == "Interactive")
+    canvas->OnInteractiveButton();
+  else if (action == "PushUp")
+    canvas->OnPushUpButton(argument);
+  else if (action == "Pause")
+    canvas->OnPauseButton();
+  else if (action == "Map")
+    canvas->OnMapButton();
+  else if (action == "Hint")
+    canvas->OnHintButton();
+  else if (action == "Support")
+    canvas->OnSupportButton(argument);
+  else if (action == "MissionState")
+    canvas->OnChangeStateMission();
+  else if (action == "MissionWay")
+    canvas->OnMissionWay();
+  else if (action == "CloseWeapon")
+    canvas->OnCloseWeaponButton();
+  else
+    platform::log::Warning("[HudButton] " + gameObject()->name() + ": unknown action \"" + action + "\"");
+}
+
+}  // namespace sneakout

@@ -1,0 +1,43 @@
+#pragma once
+// What one HUD button does, as scene data: the HUD operation it calls, the text it passes (the body
+// state of the crouch buttons, the power of the power buttons) and the keyboard key that presses it.
+// The key goes through the button itself (Button::Press), so a key and a finger can never disagree,
+// and a button that is hidden or switched off takes no key either. A gamepad button arrives as the
+// same key (the window host's bindings).
+
+#include <string>
+
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "ui/game_ui_canvas.h"
+
+namespace sneakout {
+
+class HudButton : public platform::Component {
+ public:
+  // "Interactive", "PushUp", "Pause", "Map", "Hint", "Support", "MissionState", "MissionWay",
+  // "CloseWeapon".
+  std::string action;
+  std::string argument;
+  std::string key;  // a key name ("E", "Escape", "Alpha1"); empty for none
+  platform::Handle<GameUICanvas> hud;
+
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("action", &HudButton::action);
+    f.Field("argument", &HudButton::argument);
+    f.Field("key", &HudButton::key);
+    f.Field("hud", &HudButton::hud);
+  }
+
+  void Awake() override;
+  void Update() override;
+  // What a press does: the operation on the HUD. Unknown actions say so once and do nothing.
+  void Act();
+
+ private:
+  platform::Key key_ = platform::Key::None;
+};
+
+}  // namespace sneakout
