@@ -2,7 +2,6 @@
 // the minimap's picture of the whole house from above, shown as the map shows it (an image of the
 // render texture, by its name). Each test keeps its pictures in the build tree to be looked at.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +10,7 @@
 
 #include "app/tom_spot.h"
 #include "desk_player.h"
+#include "picture.h"
 #include "game/support/game_fixture.h"
 #include "npc/pathfinding/a_star_pathfinder.h"
 #include "npc/pathfinding/graph_manager.h"
@@ -24,36 +24,6 @@ using namespace desk_testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  // (x, y) in window pixels, top-left origin.
-  platform::Color At(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
-  }
-  bool Differs(const Picture& other, int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d += std::abs(int(rgb[i + c]) - int(other.rgb[i + c]));
-    return d > 24;
-  }
-};
-
-Picture Read(const fs::path& file) {
-  Picture p;
-  int channels = 0;
-  // The window host flips the images it loads (GL's rows run bottom-up), and stb keeps that setting.
-  stbi_set_flip_vertically_on_load(0);
-  unsigned char* pixels = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
-  EXPECT_NE(pixels, nullptr) << file;
-  if (pixels) {
-    p.rgb.assign(pixels, pixels + static_cast<size_t>(p.width) * p.height * 3);
-    stbi_image_free(pixels);
-  }
-  return p;
-}
 
 float ColourDistance(platform::Color a, platform::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);

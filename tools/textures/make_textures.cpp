@@ -1,4 +1,4 @@
-// Draws the game's few generated textures and writes them under assets/textures. Nothing is taken from
+// Draws the game's few generated textures (the way line's tile, the HUD's buttons and icons) and writes them under assets/textures. Nothing is taken from
 // elsewhere: each image is a formula here, and this program is how the checked-in files were made.
 //
 //   make-textures ROOT          writes ROOT/assets/textures/*.png
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,11 +63,156 @@ Image WayLine() {
   return img;
 }
 
+// --- The HUD's shapes and icons ---------------------------------------------------------------------
+// Each is a signed distance in pixels (negative inside) of a few plain shapes, drawn white with a
+// pixel's ramp of alpha at the edge; the HUD tints them. Icons are drawn on a 128-pixel square in a
+// unit frame: (0, 0) the top-left corner, (1, 1) the bottom-right one.
+
+constexpr int kIcon = 128;
+
+float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+// A box centred on (cx, cy) with half sizes (hx, hy) and corners rounded by r.
+float Box(float x, float y, float cx, float cy, float hx, float hy, float r = 0) {
+  const float qx = std::fabs(x - cx) - hx + r, qy = std::fabs(y - cy) - hy + r;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// A stroke of half width w along the segment.
+float Stroke(float x, float y, float ax, float ay, float bx, float by, float w) {
+  return ToSegment(x, y, ax, ay, bx, by) - w;
+}
+
+float Union(float a, float b) { return std::min(a, b); }
+float Cut(float a, float b) { return std::max(a, -b); }
+
+// `shape(x, y)` in unit coordinates answers a distance in unit lengths.
+template <class Shape>
+Image Icon(Shape shape, int size = kIcon) {
+  Image img(size, size);
+  const float s = static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) img.Set(x, y, Coverage(shape((x + 0.5f) / s, (y + 0.5f) / s) * s));
+  return img;
+}
+
+constexpr float kLine = 0.045f;  // an icon's stroke half width
+
+// Buttons: a disc, and a rounded square whose corners stay round when the HUD stretches it (sliced).
+Image Disc() {
+  return Icon([](float x, float y) { return Circle(x, y, 0.5f, 0.5f, 0.49f); });
+}
+Image Panel() {
+  return Icon([](float x, float y) { return Box(x, y, 0.5f, 0.5f, 0.49f, 0.49f, 0.25f); }, 64);
+}
+
+// A hand's tap on a point: a dot inside a ring.
+Image IconUse() {
+  return Icon([](float x, float y) {
+    return Union(Circle(x, y, 0.5f, 0.5f, 0.12f), std::fabs(Circle(x, y, 0.5f, 0.5f, 0.3f)) - kLine);
+  });
+}
+// A chevron pointing down (crouch) or up (stand) over a floor line.
+Image Chevron(bool down) {
+  return Icon([down](float x, float y) {
+    const float tip = down ? 0.62f : 0.22f, arms = down ? 0.32f : 0.52f;
+    return Union(Union(Stroke(x, y, 0.22f, arms, 0.5f, tip, kLine), Stroke(x, y, 0.78f, arms, 0.5f, tip, kLine)),
+                 Stroke(x, y, 0.18f, 0.82f, 0.82f, 0.82f, kLine));
+  });
+}
+Image IconCrouch() { return Chevron(true); }
+Image IconStand() { return Chevron(false); }
+// Running: two chevrons forward.
+Image IconRun() {
+  return Icon([](float x, float y) {
+    float d = 1;
+    for (float ox : {0.0f, 0.26f})
+      d = Union(d, Union(Stroke(x, y, 0.2f + ox, 0.24f, 0.46f + ox, 0.5f, kLine),
+                         Stroke(x, y, 0.2f + ox, 0.76f, 0.46f + ox, 0.5f, kLine)));
+    return d;
+  });
+}
+// An eye: the lids are two circle arcs, the pupil a dot.
+Image IconEye() {
+  return Icon([](float x, float y) {
+    const float almond = std::max(Circle(x, y, 0.5f, 0.95f, 0.62f), Circle(x, y, 0.5f, 0.05f, 0.62f));
+    return Union(std::fabs(almond) - kLine, Circle(x, y, 0.5f, 0.5f, 0.12f));
+  });
+}
+Image IconPause() {
+  return Icon([](float x, float y) {
+    return Union(Box(x, y, 0.36f, 0.5f, 0.08f, 0.26f, 0.03f), Box(x, y, 0.64f, 0.5f, 0.08f, 0.26f, 0.03f));
+  });
+}
+// A folded map: three panels in a zigzag, outlined.
+Image IconMap() {
+  return Icon([](float x, float y) {
+    const float px[4] = {0.16f, 0.39f, 0.61f, 0.84f};
+    const float top[4] = {0.26f, 0.18f, 0.26f, 0.18f}, bottom[4] = {0.82f, 0.74f, 0.82f, 0.74f};
+    float d = 1;
+    for (int i = 0; i < 4; ++i) d = Union(d, Stroke(x, y, px[i], top[i], px[i], bottom[i], kLine));
+    for (int i = 0; i < 3; ++i)
+      d = Union(d, Union(Stroke(x, y, px[i], top[i], px[i + 1], top[i + 1], kLine),
+                         Stroke(x, y, px[i], bottom[i], px[i + 1], bottom[i + 1], kLine)));
+    return d;
+  });
+}
+// A light bulb: the glass, its neck and the screw below.
+Image IconBulb() {
+  return Icon([](float x, float y) {
+    const float glass = std::fabs(Circle(x, y, 0.5f, 0.4f, 0.22f)) - kLine;
+    const float neck = Union(Stroke(x, y, 0.42f, 0.6f, 0.42f, 0.72f, kLine), Stroke(x, y, 0.58f, 0.6f, 0.58f, 0.72f, kLine));
+    return Union(Cut(glass, Box(x, y, 0.5f, 0.66f, 0.07f, 0.08f)),
+                 Union(neck, Union(Stroke(x, y, 0.4f, 0.76f, 0.6f, 0.76f, kLine), Stroke(x, y, 0.44f, 0.85f, 0.56f, 0.85f, kLine))));
+  });
+}
+// The way: an arrow that turns right.
+Image IconWay() {
+  return Icon([](float x, float y) {
+    const float shaft = Union(Stroke(x, y, 0.3f, 0.85f, 0.3f, 0.45f, kLine * 1.2f),
+                              Stroke(x, y, 0.3f, 0.45f, 0.66f, 0.45f, kLine * 1.2f));
+    const float head = Union(Stroke(x, y, 0.54f, 0.28f, 0.74f, 0.45f, kLine * 1.2f),
+                             Stroke(x, y, 0.54f, 0.62f, 0.74f, 0.45f, kLine * 1.2f));
+    return Union(shaft, head);
+  });
+}
+// A spray can with its cap and a puff of three dots.
+Image IconGas() {
+  return Icon([](float x, float y) {
+    float d = Box(x, y, 0.4f, 0.62f, 0.15f, 0.24f, 0.05f);
+    d = Union(d, Box(x, y, 0.4f, 0.31f, 0.07f, 0.05f, 0.01f));
+    for (auto [cx, cy] : {std::pair{0.68f, 0.24f}, std::pair{0.8f, 0.17f}, std::pair{0.8f, 0.33f}})
+      d = Union(d, Circle(x, y, cx, cy, 0.045f));
+    return d;
+  });
+}
+// Cross hairs: a ring and four ticks.
+Image IconAim() {
+  return Icon([](float x, float y) {
+    float d = std::fabs(Circle(x, y, 0.5f, 0.5f, 0.26f)) - kLine;
+    d = Union(d, Stroke(x, y, 0.5f, 0.1f, 0.5f, 0.34f, kLine));
+    d = Union(d, Stroke(x, y, 0.5f, 0.66f, 0.5f, 0.9f, kLine));
+    d = Union(d, Stroke(x, y, 0.1f, 0.5f, 0.34f, 0.5f, kLine));
+    return Union(d, Stroke(x, y, 0.66f, 0.5f, 0.9f, 0.5f, kLine));
+  });
+}
+Image IconClose() {
+  return Icon([](float x, float y) {
+    return Union(Stroke(x, y, 0.28f, 0.28f, 0.72f, 0.72f, kLine * 1.3f), Stroke(x, y, 0.72f, 0.28f, 0.28f, 0.72f, kLine * 1.3f));
+  });
+}
+
 struct Output {
   const char* name;
   Image (*draw)();
 };
-const Output kTextures[] = {{"way_line.png", WayLine}};
+const Output kTextures[] = {
+    {"way_line.png", WayLine},     {"hud_disc.png", Disc},          {"hud_panel.png", Panel},
+    {"icon_use.png", IconUse},     {"icon_crouch.png", IconCrouch}, {"icon_stand.png", IconStand},
+    {"icon_run.png", IconRun},     {"icon_eye.png", IconEye},       {"icon_pause.png", IconPause},
+    {"icon_map.png", IconMap},     {"icon_hint.png", IconBulb},     {"icon_way.png", IconWay},
+    {"icon_gas.png", IconGas},     {"icon_aim.png", IconAim},       {"icon_close.png", IconClose},
+};
 
 std::vector<unsigned char> Encode(const Image& img) {
   std::vector<unsigned char> bytes;

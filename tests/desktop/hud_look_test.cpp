@@ -1,0 +1,138 @@
+// What the HUD looks like in the window: the controls over Tom's bedroom as a run starts, and the
+// rescue after a catch, its warning and countdown over the held view. The pictures stay in the build
+// tree to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/tom_spot.h"
+#include "core/game_manager.h"
+#include "desk_player.h"
+#include "game/support/game_fixture.h"
+#include "npc/npc_dog.h"
+#include "npc/npc_father.h"
+#include "npc/npc_mother.h"
+#include "picture.h"
+#include "platform/ui.h"
+
+using namespace desk_testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class HudLook : public testing::Test {
+ protected:
+  HudLook() : data_(game_testing::MakeTempFolder("hud")), out_(fs::path(SNEAKOUT_DESKTOP_OUT)) {
+    game_testing::ResetStorageStatics();
+    fs::create_directories(out_);
+  }
+  ~HudLook() override {
+    game_testing::ResetStorageStatics();
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+  }
+  static DeskPlayer::Step Capture(fs::path file) {
+    return DeskPlayer::Do([file](platform::Engine& engine) { engine.RequestFrameCapture(file); });
+  }
+  // The window rect of a UI object, top-left origin.
+  static platform::Rect WindowRect(platform::Engine& engine, const std::string& path) {
+    platform::Rect r = engine.FindByPath(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+    r.y = static_cast<float>(kHeight) - (r.y + r.height);
+    return r;
+  }
+  // Pixels of the picture inside `r` that `wanted` accepts.
+  template <class Wanted>
+  static int CountIn(const Picture& p, const platform::Rect& r, Wanted wanted) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+        if (x >= 0 && y >= 0 && x < p.width && y < p.height && wanted(p.At(x, y))) ++n;
+    return n;
+  }
+
+  fs::path data_;
+  fs::path out_;
+};
+
+}  // namespace
+
+// The mother in the hall sees Tom in front of her and holds him: the rescue's warning, its countdown
+// and the gas spray button are drawn over the view, and the play controls are gone.
+TEST_F(HudLook, TheRescueAfterACatchIsDrawnOverTheHeldView) {
+  const fs::path shot = out_ / "hud_rescue.png";
+  fs::remove(shot);
+  platform::Rect banner, use;
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Do([](platform::Engine& engine) {
+                  engine.FindObjectOfType<sneakout::NPCDog>()->_isSleep = true;
+                  for (sneakout::NPCHandle* npc : {static_cast<sneakout::NPCHandle*>(engine.FindObjectOfType<sneakout::NPCFather>()),
+                                                   static_cast<sneakout::NPCHandle*>(engine.FindObjectOfType<sneakout::NPCMother>())}) {
+                    npc->_state = sneakout::NPCHandle::State::Wait;
+                    npc->_lastState = sneakout::NPCHandle::State::Wait;
+                    npc->_wayIndex.clear();
+                    npc->positionsQueue.clear();
+                  }
+                  auto* mother = engine.FindObjectOfType<sneakout::NPCMother>();
+                  mother->transform()->SetPosition({40, 0, 6});
+                  mother->transform()->SetEulerAngles({0, -90, 0});
+                  ASSERT_TRUE(sneakout::PlaceTom({{28, 4.05f, 6}, 90}));
+                }),
+                DeskPlayer::Until([](platform::Engine& engine) {
+                  return engine.FindObjectOfType<sneakout::NPCMother>()->_state == sneakout::NPCHandle::State::Attack;
+                }),
+                DeskPlayer::Wait(1.5),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  banner = WindowRect(engine, "HUD/GameUICanvas/Support/Banner");
+                  use = WindowRect(engine, "HUD/GameUICanvas/Handle/BtnInteract");
+                  EXPECT_FALSE(engine.FindByPath("HUD/GameUICanvas/Handle")->activeInHierarchy());
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  const Picture p = Read(shot);
+  ASSERT_EQ(p.width, kWidth);
+  // The warning's red letters on its dark plate.
+  const int red = CountIn(p, banner, [](platform::Color k) { return k.r > 0.75f && k.g < 0.55f && k.b < 0.5f; });
+  EXPECT_GT(red, 400) << "the warning is written";
+  // Where the amber interaction button stood, nothing amber is left.
+  const int amber = CountIn(p, use, [](platform::Color k) { return k.r > 0.8f && k.g > 0.55f && k.b < 0.35f; });
+  EXPECT_LT(amber, 50) << "no play control shows";
+}
+
+// As a run starts: the controls over Tom's bedroom, each with its key, none of them over the middle
+// of the view where the crosshair is.
+TEST_F(HudLook, TheControlsOverTheBedroomLeaveTheMiddleOfTheViewFree) {
+  const fs::path shot = out_ / "hud_bedroom.png";
+  fs::remove(shot);
+  DeskPlayer desk(data_);
+  bool clear = true;
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Wait(1.5),  // the loading screen has faded
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  // A third of the window's width and height round its middle.
+                  const platform::Rect middle{kWidth / 3.0f, kHeight / 3.0f, kWidth / 3.0f, kHeight / 3.0f};
+                  for (const platform::UIDrawItem& item : platform::ui::BuildDrawList(engine)) {
+                    if (!item.graphic || item.alpha <= 0.01f || !item.graphic->raycastTarget) continue;
+                    if (!item.rootCanvas || item.rootCanvas->gameObject()->name() != "HUD") continue;
+                    const std::string name = item.graphic->gameObject()->name();
+                    if (name == "LookPad") continue;
+                    const platform::Rect& r = item.screenRect;
+                    if (r.x < middle.x + middle.width && r.x + r.width > middle.x && r.y < middle.y + middle.height &&
+                        r.y + r.height > middle.y) {
+                      ADD_FAILURE() << name << " lies over the middle of the view";
+                      clear = false;
+                    }
+                  }
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  EXPECT_TRUE(clear);
+  EXPECT_EQ(Read(shot).width, kWidth);
+}
