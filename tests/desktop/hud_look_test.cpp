@@ -13,8 +13,10 @@
 #include "npc/npc_dog.h"
 #include "npc/npc_father.h"
 #include "npc/npc_mother.h"
+#include "persistence/settings_override.h"
 #include "picture.h"
 #include "platform/ui.h"
+#include "ui/game_ui_canvas.h"
 
 using namespace desk_testing;
 namespace fs = std::filesystem;
@@ -103,36 +105,46 @@ TEST_F(HudLook, TheRescueAfterACatchIsDrawnOverTheHeldView) {
   EXPECT_LT(amber, 50) << "no play control shows";
 }
 
-// As a run starts: the controls over Tom's bedroom, each with its key, none of them over the middle
-// of the view where the crosshair is.
+// The controls over Tom's bedroom, each with its key, none of them over the middle of the view where
+// the crosshair is: as a run starts, and later with the map, the hint and the mission panel shown.
 TEST_F(HudLook, TheControlsOverTheBedroomLeaveTheMiddleOfTheViewFree) {
-  const fs::path shot = out_ / "hud_bedroom.png";
-  fs::remove(shot);
+  const fs::path first = out_ / "hud_bedroom.png", later = out_ / "hud_bedroom_all.png";
+  for (const fs::path& f : {first, later}) fs::remove(f);
   DeskPlayer desk(data_);
-  bool clear = true;
+  auto middle_free = [](platform::Engine& engine) {
+    // A third of the window's width and height round its middle.
+    const platform::Rect middle{kWidth / 3.0f, kHeight / 3.0f, kWidth / 3.0f, kHeight / 3.0f};
+    for (const platform::UIDrawItem& item : platform::ui::BuildDrawList(engine)) {
+      if (!item.graphic || item.alpha <= 0.01f || !item.graphic->raycastTarget) continue;
+      if (!item.rootCanvas || item.rootCanvas->gameObject()->name() != "HUD") continue;
+      const std::string name = item.graphic->gameObject()->name();
+      if (name == "LookPad") continue;
+      const platform::Rect& r = item.screenRect;
+      if (r.x < middle.x + middle.width && r.x + r.width > middle.x && r.y < middle.y + middle.height &&
+          r.y + r.height > middle.y)
+        ADD_FAILURE() << name << " lies over the middle of the view";
+    }
+  };
   ASSERT_EQ(desk.Launch({
                 DeskPlayer::InGame(),
                 DeskPlayer::Wait(1.5),  // the loading screen has faded
-                DeskPlayer::Do([&](platform::Engine& engine) {
-                  // A third of the window's width and height round its middle.
-                  const platform::Rect middle{kWidth / 3.0f, kHeight / 3.0f, kWidth / 3.0f, kHeight / 3.0f};
-                  for (const platform::UIDrawItem& item : platform::ui::BuildDrawList(engine)) {
-                    if (!item.graphic || item.alpha <= 0.01f || !item.graphic->raycastTarget) continue;
-                    if (!item.rootCanvas || item.rootCanvas->gameObject()->name() != "HUD") continue;
-                    const std::string name = item.graphic->gameObject()->name();
-                    if (name == "LookPad") continue;
-                    const platform::Rect& r = item.screenRect;
-                    if (r.x < middle.x + middle.width && r.x + r.width > middle.x && r.y < middle.y + middle.height &&
-                        r.y + r.height > middle.y) {
-                      ADD_FAILURE() << name << " lies over the middle of the view";
-                      clear = false;
-                    }
-                  }
+                DeskPlayer::Do(middle_free),
+                Capture(first),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do([](platform::Engine& engine) {
+                  sneakout::SettingsOverride::SetBool("tutorial_3rd", true);
+                  sneakout::SettingsOverride::SetBool("tutorial_bathroom", true);
+                  sneakout::GameUICanvas* hud = sneakout::GameUICanvas::Existing();
+                  hud->CheckingMinimap();
+                  hud->CheckingBathRoom();
+                  engine.FindByPath("HUD/GameUICanvas/Handle/MissionPanel")->SetActive(true);
                 }),
-                Capture(shot),
+                DeskPlayer::Wait(0.2),
+                DeskPlayer::Do(middle_free),
+                Capture(later),
                 DeskPlayer::Wait(0.1),
             }),
             0);
-  EXPECT_TRUE(clear);
-  EXPECT_EQ(Read(shot).width, kWidth);
+  EXPECT_EQ(Read(first).width, kWidth);
+  EXPECT_EQ(Read(later).width, kWidth);
 }

@@ -103,7 +103,7 @@ Image Disc() {
   return Icon([](float x, float y) { return Circle(x, y, 0.5f, 0.5f, 0.49f); });
 }
 Image Panel() {
-  return Icon([](float x, float y) { return Box(x, y, 0.5f, 0.5f, 0.49f, 0.49f, 0.25f); }, 64);
+  return Icon([](float x, float y) { return Box(x, y, 0.5f, 0.5f, 0.49f, 0.49f, 0.25f); });
 }
 
 // A hand's tap on a point: a dot inside a ring.
@@ -202,17 +202,32 @@ Image IconClose() {
   });
 }
 
+// The HUD draws every button, plate and icon from one texture, so that its pictures go to the GPU in
+// a few batches rather than one per picture. Slots of kIcon pixels, four to a row, in this order; the
+// scene's sprites name them by rect (x from the left, y from the bottom, as the texture is uploaded):
+//   0 disc, 1 panel (sliced, 32-pixel corners), 2 use, 3 crouch, 4 stand, 5 run, 6 eye, 7 pause,
+//   8 map, 9 hint, 10 way, 11 gas, 12 aim, 13 close.
+constexpr int kAtlasColumns = 4;
+Image HudAtlas() {
+  Image (*const slots[])() = {Disc,     Panel,     IconUse, IconCrouch, IconStand, IconRun,  IconEye,
+                              IconPause, IconMap, IconBulb, IconWay,   IconGas,   IconAim, IconClose};
+  Image atlas(kIcon * kAtlasColumns, kIcon * kAtlasColumns);
+  int slot = 0;
+  for (Image (*draw)() : slots) {
+    const Image icon = draw();
+    const int ox = (slot % kAtlasColumns) * kIcon, oy = (slot / kAtlasColumns) * kIcon;
+    for (int y = 0; y < icon.height; ++y)
+      for (int x = 0; x < icon.width; ++x) atlas.Set(ox + x, oy + y, icon.rgba[(static_cast<size_t>(y) * icon.width + x) * 4 + 3] / 255.0f);
+    ++slot;
+  }
+  return atlas;
+}
+
 struct Output {
   const char* name;
   Image (*draw)();
 };
-const Output kTextures[] = {
-    {"way_line.png", WayLine},     {"hud_disc.png", Disc},          {"hud_panel.png", Panel},
-    {"icon_use.png", IconUse},     {"icon_crouch.png", IconCrouch}, {"icon_stand.png", IconStand},
-    {"icon_run.png", IconRun},     {"icon_eye.png", IconEye},       {"icon_pause.png", IconPause},
-    {"icon_map.png", IconMap},     {"icon_hint.png", IconBulb},     {"icon_way.png", IconWay},
-    {"icon_gas.png", IconGas},     {"icon_aim.png", IconAim},       {"icon_close.png", IconClose},
-};
+const Output kTextures[] = {{"way_line.png", WayLine}, {"hud_atlas.png", HudAtlas}};
 
 std::vector<unsigned char> Encode(const Image& img) {
   std::vector<unsigned char> bytes;
