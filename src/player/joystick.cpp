@@ -87,4 +87,9 @@ void Joystick::PlaceKnob() {
                                              InputDirection.y * fixedOuterCircle.y * offsetFactorWithBgSize};
 }
 
+void Joystick::OnPointerDown(const platform::PointerEventData& e) {
+  if (platform::EventSystem* events = platform::EventSystem::current()) events->SetSelectedGameObject(gameObject());
+  Drag(e);
+}
+
 }  // namespace sneakout

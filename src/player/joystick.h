@@ -61,7 +61,9 @@ class Joystick : public platform::Component,
 
   void Start() override;
   void Update() override;
-  void OnPointerDown(const platform::PointerEventData& e) override { Drag(e); }
+  // The stick takes the selection, as a button does, so that a thumb lifted from it close to where it
+  // landed is never taken for a tap on what lies behind the stick.
+  void OnPointerDown(const platform::PointerEventData& e) override;
   void OnDrag(const platform::PointerEventData& e) override { Drag(e); }
   void OnPointerUp(const platform::PointerEventData& e) override;
 

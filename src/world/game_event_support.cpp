@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kShotLength = 100;
 constexpr uint32_t kTargetLayerMask = 1u << 9;
+// How long a shot's trail shows before its copy goes back to the pool for the next shot.
+constexpr float kTrailSeconds = 1.0f;
 
 }  // namespace
 
@@ -39,7 +41,8 @@ void GameEventSupport::OnSceneButton(const std::string& msg) {
   if (platform::Animator* animator = AnimatorOfFirstChild()) animator->Play("Attack");
   if (platform::Transform* shot = trail.Get())
     if (PoolByID* pools = PoolByID::Instance())
-      pools->GetTemplate(shot->gameObject(), shot->position(), shot->rotation());
+      if (platform::GameObject* copy = pools->GetTemplate(shot->gameObject(), shot->position(), shot->rotation()))
+        pools->PushToPool(copy, kTrailSeconds);
   CheckShot();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The weapon of the ball-shooting event: on the "Attack" scene button it plays its attack, fires a
-// trail and shoots a ray from the main camera at the event's targets (layer 9).
+// trail, whose copy goes back to the pool a second later, and shoots a ray from the main camera at the
+// event's targets (layer 9).
 
 #include <memory>
 #include <string>

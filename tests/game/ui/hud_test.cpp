@@ -197,6 +197,33 @@ TEST_F(HudTest, APowerRunsTenSecondsSwitchesOffOnceAndCanBeUsedAgainAtOnce) {
   EXPECT_TRUE(Shown(speed));
 }
 
+// A short nudge of the stick is the stick's alone: lifting the thumb near where it landed taps nothing
+// behind it. The same short touch on the look pad is a tap on the world.
+TEST_F(HudTest, TheStickTakesItsTouch) {
+  StartTheGame("Easy");
+  int taps = 0;
+  struct Ends {
+    int* taps;
+    void On(platform::Vec2) { ++*taps; }
+  } ends{&taps};
+  GameEvent::OnTouchEnded.Add(&ends, &Ends::On);
+  const platform::Rect stick =
+      Object("HUD/Joystick/Background/Ring")->GetComponent<platform::RectTransform>()->ScreenRect();
+  journal_.AddTouch(Now(), 0, platform::TouchPhase::Began, stick.center());
+  Frame(std::nullopt, std::nullopt);
+  journal_.AddTouch(Now(), 0, platform::TouchPhase::Moved, stick.center() + platform::Vec2(12, 0));
+  Frame(std::nullopt, std::nullopt);
+  journal_.AddTouch(Now(), 0, platform::TouchPhase::Ended, stick.center() + platform::Vec2(12, 0));
+  Frame(std::nullopt, std::nullopt);
+  Frame(std::nullopt, std::nullopt);
+  EXPECT_EQ(taps, 0) << "the nudge reached the world";
+  journal_.Tap(Now(), platform::Vec2(900, 300));
+  Frame(std::nullopt, std::nullopt);
+  Frame(std::nullopt, std::nullopt);
+  EXPECT_EQ(taps, 1) << "a tap on the look pad does";
+  GameEvent::OnTouchEnded.Remove(&ends, &Ends::On);
+}
+
 // The first minutes: the panel fills from the missions, marks the key once it is taken, and its way
 // button walks Tom to his door, which his key opens; the panel then shows the next group.
 TEST_F(HudTest, TheMissionPanelFollowsTheMissionsAndItsWayButtonWalksTomToTheDoor) {

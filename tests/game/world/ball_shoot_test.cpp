@@ -57,6 +57,16 @@ class BallShootTest : public game_testing::GameTest {
     return engine().FindByPath("Ball Shoot/" + target)->activeSelf();
   }
   int Gas() { return GameRuntimeData::Instance()->NumberOfGas; }
+  // Copies of the weapon's trail at the top of the scene: the live ones where the weapon's trail
+  // waits, or every one, live or back in the pool.
+  int Trails(bool live) {
+    int n = 0;
+    for (const platform::GameObject* o : engine().Roots())
+      if (o->name() == "Trail" && (!live || (o->activeSelf() && glm::distance(o->transform()->position(),
+                                                                                Vec3(0, 1.5f, 1)) < 1e-4f)))
+        ++n;
+    return n;
+  }
 
   std::vector<TextList> events_;
 };
@@ -83,10 +93,18 @@ TEST_F(BallShootTest, KnockingDownTheLastTargetWinsAGasSprayAndEndsTheEvent) {
   EXPECT_EQ(events_, std::vector<TextList>{{"Default Game"}});
 
   // Every shot left a trail where the weapon's trail waits.
-  int trails = 0;
-  for (const platform::GameObject* o : engine().Roots())
-    if (o->name() == "Trail" && o->activeSelf() &&
-        glm::distance(o->transform()->position(), Vec3(0, 1.5f, 1)) < 1e-4f)
-      ++trails;
-  EXPECT_EQ(trails, 3);
+  EXPECT_EQ(Trails(true), 3);
+}
+
+TEST_F(BallShootTest, EachTrailGoesBackToThePoolAfterASecondAndTheNextShotTakesItAgain) {
+  AimAt({0, 8, 10});  // over the targets: the event goes on
+  Shoot();
+  Shoot();
+  EXPECT_EQ(Trails(true), 2);
+  RunSeconds(1.1);
+  EXPECT_EQ(Trails(true), 0) << "both back in the pool";
+  EXPECT_EQ(Trails(false), 2);
+  Shoot();
+  EXPECT_EQ(Trails(true), 1);
+  EXPECT_EQ(Trails(false), 2) << "a pooled copy is shot again, none is made";
 }
