@@ -10,6 +10,8 @@
 #include "world/game_save_restore.h"
 #include "world/mission_system.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/just_looks_ui_canvas.h"
+#include "ui/screen_system.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
 #include "platform/registry.h"
@@ -62,6 +64,12 @@ class GameRunServices final : public RunServices {
   }
   void OnPushUpComplele(const std::string& state) override {
     if (GameUICanvas* hud = GameUICanvas::Existing()) hud->OnPushUpComplele(state);
+  }
+  void SetImplementState(const std::string& word) override {
+    // Reached through the screen system: the close-up controls are hidden until the view opens.
+    ScreenSystem* screens = ScreenSystem::Instance();
+    if (JustLooksUICanvas* looks = screens ? screens->_JustLooksUICanvas.Get() : nullptr)
+      looks->SetImplementState({word});
   }
   void ButtonEventPlayHandle(const std::string& showOrHide) override {
     if (GameUICanvas* hud = GameUICanvas::Existing()) hud->ButtonEventPlayHandle({showOrHide});

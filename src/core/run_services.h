@@ -62,6 +62,10 @@ class RunServices {
   virtual void OnPushUpComplele(const std::string& state) {
     NoOwnerYet("[PlayerHandle]", "GameUICanvas.OnPushUpComplele " + state);
   }
+  // The panels the object just taken into the close-up view asks for ("Quest", "Pendulum Clock", ...).
+  virtual void SetImplementState(const std::string& word) {
+    NoOwnerYet("[DynamicItemCore]", "JustLooksUICanvas.SetImplementState " + word);
+  }
   // A level event's trigger in view or not: the HUD's join-event button, "Show" or "Hide".
   virtual void ButtonEventPlayHandle(const std::string& showOrHide) {
     NoOwnerYet("[ListenEvent]", "GameUICanvas.ButtonEventPlayHandle " + showOrHide);

@@ -29,6 +29,19 @@ void HudButton::Update() {
 }
 
 void HudButton::Act() {
+  if (JustLooksUICanvas* looks = justLooks.Get()) {
+    if (action == "Exit")
+      looks->OnExitButton();
+    else if (action == "Reset")
+      looks->OnResetButton();
+    else if (action == "Change")
+      looks->OnChangeButton(argument);
+    else if (action == "Quest")
+      looks->OnQuestCanvas(argument);
+    else
+      platform::log::Warning("[HudButton] " + gameObject()->name() + ": unknown action \"" + action + "\"");
+    return;
+  }
   GameUICanvas* canvas = hud.Get();
   if (!canvas) {
     platform::log::Warning("[HudButton] " + gameObject()->name() + " has no HUD");

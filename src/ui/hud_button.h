@@ -11,17 +11,20 @@
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/just_looks_ui_canvas.h"
 
 namespace sneakout {
 
 class HudButton : public platform::Component {
  public:
-  // "Interactive", "PushUp", "Pause", "Map", "Hint", "Support", "MissionState", "MissionWay",
-  // "CloseWeapon".
+  // On the HUD (`hud`): "Interactive", "PushUp", "Pause", "Map", "Hint", "Support", "MissionState",
+  // "MissionWay", "CloseWeapon". On the close-up controls (`justLooks`): "Exit", "Reset", "Change",
+  // "Quest".
   std::string action;
   std::string argument;
   std::string key;  // a key name ("E", "Escape", "Alpha1"); empty for none
   platform::Handle<GameUICanvas> hud;
+  platform::Handle<JustLooksUICanvas> justLooks;
 
   template <class F>
   static void Reflect(F& f) {
@@ -29,6 +32,7 @@ class HudButton : public platform::Component {
     f.Field("argument", &HudButton::argument);
     f.Field("key", &HudButton::key);
     f.Field("hud", &HudButton::hud);
+    f.Field("justLooks", &HudButton::justLooks);
   }
 
   void Awake() override;

@@ -4,6 +4,7 @@
 #include "core/static_variable.h"
 #include "platform/engine.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/just_looks_ui_canvas.h"
 
 namespace sneakout {
 

@@ -13,6 +13,7 @@
 namespace sneakout {
 
 class GameUICanvas;
+class JustLooksUICanvas;
 
 class ScreenSystem : public platform::Component {
  public:
@@ -22,11 +23,13 @@ class ScreenSystem : public platform::Component {
   // Each canvas is known by its object's name: "GameUICanvas", "JustLooksUICanvas", "HomeUICanvas".
   std::vector<platform::Handle<platform::GameObject>> _Canvas;
   platform::Handle<GameUICanvas> _GameUICanvas;
+  platform::Handle<JustLooksUICanvas> _JustLooksUICanvas;
 
   template <class F>
   static void Reflect(F& f) {
     f.Field("_Canvas", &ScreenSystem::_Canvas);
     f.Field("_GameUICanvas", &ScreenSystem::_GameUICanvas);
+    f.Field("_JustLooksUICanvas", &ScreenSystem::_JustLooksUICanvas);
   }
 
   void Awake() override;

@@ -11,9 +11,8 @@
 namespace sneakout {
 namespace {
 
-// The close-up interface's exit, as its exit button does it: "Exit" to the viewed object, then play
-// again. The interface has no owner in this build yet, and without this a view closed from the
-// object would stay open.
+// The close-up interface's exit, as its exit button does it (ui/just_looks_ui_canvas.h, above this
+// folder): "Exit" to the viewed object, then play again.
 void ExitCloseUpView() {
   InGameEvent::OnSceneButtonMethod(std::string(SceneButton::Exit));
   if (GameManager* game = GameManager::Instance()) game->_GameState = GameManager::GameState::InGame;

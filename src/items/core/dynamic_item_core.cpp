@@ -80,7 +80,7 @@ void DynamicItemCore::TurnWithJoystick(platform::Vec2 movement, float rotationSp
 
 void DynamicItemCore::SetJustLooksState(const std::string& word) {
   _JustLooksState = word;
-  NoOwnerYet("[DynamicItemCore]", "JustLooksUICanvas.SetImplementState " + word);
+  RunServices::Get().SetImplementState(word);
 }
 
 }  // namespace sneakout

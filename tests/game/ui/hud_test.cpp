@@ -197,6 +197,28 @@ TEST_F(HudTest, APowerRunsTenSecondsSwitchesOffOnceAndCanBeUsedAgainAtOnce) {
   EXPECT_TRUE(Shown(speed));
 }
 
+// Tom taps the kitchen apple and holds it up to look at it: the close-up controls replace the HUD,
+// and their exit gives him back the game.
+TEST_F(HudTest, TheCloseUpViewOfTheAppleIsLeftByItsExitButton) {
+  StartTheGame("Easy");
+  const Vec3 apple = At("House/Props/Kitchen/Apple");
+  PutTom(apple.x + 7.0f, apple.z, -90);  // near enough to reach, far enough to see over the island
+  LookAt(apple);
+  TapOn(apple);
+  Wait(0.3);
+  ASSERT_EQ(GameManager::Instance()->_GameState, GameState::JustLooks);
+  EXPECT_TRUE(Shown("HUD/JustLooksUICanvas"));
+  EXPECT_FALSE(Shown(kHud));
+  EXPECT_FALSE(Shown("HUD/JustLooksUICanvas/Quest")) << "the apple asks for no panel";
+
+  Press("HUD/JustLooksUICanvas/BtnExit");
+  Wait(0.5);
+  EXPECT_EQ(GameManager::Instance()->_GameState, GameState::InGame);
+  EXPECT_TRUE(Shown(kHud));
+  EXPECT_FALSE(Shown("HUD/JustLooksUICanvas"));
+  EXPECT_LT(glm::distance(At("House/Props/Kitchen/Apple"), apple), 0.05f) << "it glided back to where it lay";
+}
+
 // A short nudge of the stick is the stick's alone: lifting the thumb near where it landed taps nothing
 // behind it. The same short touch on the look pad is a tap on the world.
 TEST_F(HudTest, TheStickTakesItsTouch) {

@@ -1,0 +1,60 @@
+#include "ui/just_looks_ui_canvas.h"
+
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "core/run_services.h"
+#include "core/static_variable.h"
+#include "persistence/firebase_runtime_data.h"
+#include "platform/log.h"
+
+namespace sneakout {
+namespace {
+
+void CountClick(const std::string& id) {
+  FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
+  if (!counters) return;
+  const int count = counters->AddButtonClick(id);
+  NoOwnerYet("[JustLooksUICanvas]", "FirebaseManager.EventClickItem " + id + " " + std::to_string(count));
+}
+
+}  // namespace
+
+void JustLooksUICanvas::OnExitButton() {
+  CountClick("exit");
+  InGameEvent::OnSceneButtonMethod("Exit");
+  if (GameManager* gm = GameManager::Instance()) gm->_GameState = GameState::InGame;
+}
+
+void JustLooksUICanvas::OnResetButton() {
+  CountClick("reset");
+  InGameEvent::OnSceneButtonMethod("Reset");
+}
+
+void JustLooksUICanvas::OnChangeButton(const std::string& msg) {
+  InGameEvent::OnSceneButtonMethod(msg);
+}
+
+void JustLooksUICanvas::OnQuestCanvas(const std::string& msg) {
+  if (msg != "Skip_Ad") return;
+  // The reward would send "Skip"; the advert has no owner yet, and an advert not watched grants nothing.
+  NoOwnerYet("[JustLooksUICanvas]", "AdManager.ShowRewardedAd, reward: scene button \"Skip\"");
+}
+
+void JustLooksUICanvas::SetImplementState(const std::vector<std::string>& msg) {
+  StaticVariable::Hide(_changeCanvas.Get());
+  StaticVariable::Hide(_questCanvas.Get());
+  std::string list;
+  for (const std::string& s : msg) list += (list.empty() ? "" : ", ") + s;
+  platform::log::Info("[JustLooksUICanvas] " + list);
+  for (const std::string& s : msg) {
+    if (s == "Pendulum Clock") {
+      platform::log::Info("Show Canvas: " + s);
+      StaticVariable::Show(_changeCanvas.Get());
+    } else if (s == "Quest") {
+      platform::log::Info("Show Canvas: " + s);
+      StaticVariable::Show(_questCanvas.Get());
+    }
+  }
+}
+
+}  // namespace sneakout
