@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/tom_spot.h"
+#include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "desk_player.h"
 #include "game/support/game_fixture.h"
@@ -147,4 +148,35 @@ TEST_F(HudLook, TheControlsOverTheBedroomLeaveTheMiddleOfTheViewFree) {
             0);
   EXPECT_EQ(Read(first).width, kWidth);
   EXPECT_EQ(Read(later).width, kWidth);
+}
+
+// The kitchen apple clicked and held up: the close-up controls (back, reset) replace the HUD.
+TEST_F(HudLook, TheCloseUpViewShowsItsOwnControls) {
+  const fs::path shot = out_ / "hud_close_up.png";
+  fs::remove(shot);
+  DeskPlayer desk(data_);
+  Vec3 apple{0};
+  bool looks = false, hud = true;
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Wait(1.5),  // the loading screen has faded
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  sneakout::InGameEvent::OnChangeModeMethod("Easy");  // nobody at home to come by
+                  apple = engine.FindByPath("House/Props/Kitchen/Apple")->transform()->position();
+                  ASSERT_TRUE(sneakout::PlaceTom({{apple.x + 7.0f, 4.05f, apple.z}, -90}));
+                }),
+                DeskPlayer::Wait(0.3),
+                DeskPlayer::ClickOn([&] { return apple; }),
+                DeskPlayer::Wait(0.6),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  looks = engine.FindByPath("HUD/JustLooksUICanvas")->activeInHierarchy();
+                  hud = engine.FindByPath("HUD/GameUICanvas")->activeInHierarchy();
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  EXPECT_TRUE(looks);
+  EXPECT_FALSE(hud);
+  EXPECT_EQ(Read(shot).width, kWidth);
 }
