@@ -25,6 +25,7 @@
 #include "player/player_handle.h"
 #include "player/raycast_system.h"
 #include "pools/object_core.h"
+#include "ui/game_ui_canvas.h"
 #include "world/direction_system.h"
 #include "world/mission_system.h"
 
@@ -45,6 +46,7 @@ constexpr float kSightReach = 45;      // farther than this nobody picks him out
 constexpr double kClearSeconds = 1.0;  // the way must stay out of sight this long before he goes on
 constexpr double kLongestWait = 90;    // someone who stays this long in the way is not leaving
 constexpr float kHiddenEndWalk = 9;    // a hidden way ends at most this walk short of the object
+constexpr double kRescueSeconds = 6;   // the rescue lasts five: held longer, he is caught for good
 
 float FlatDistance(Vec3 a, Vec3 b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -210,15 +212,20 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
   engine_ = &engine;
   input_ = &engine.System<platform::InputSystem>();
   if (key_down_) {
-    input_->HostKey(crouch_key_ ? platform::Key::C : platform::Key::E, false);
+    input_->HostKey(pressed_key_, false);
     key_down_ = false;
-    crouch_key_ = false;
   }
   if (phase_ == Phase::Finished) return;
 
   GameManager* gm = GameManager::Instance();
   body_ = gm ? gm->_PlayerTransform.Get() : nullptr;
-  if (gm && !gm->DeadBy.empty()) return End("caught by " + gm->DeadBy);
+  if (gm && !gm->DeadBy.empty()) return Caught(gm->DeadBy);
+  if (caught_since_ >= 0) {
+    say_("autoplay: the gas sent them off; on again");
+    caught_since_ = -1;
+    gas_pressed_ = false;
+    phase_ = Phase::Choose;
+  }
   const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
   if (!gm || !player || gm->_GameState != GameState::InGame) {
     // Caught, won, or not in the house yet: his hands come off the controls.
@@ -241,6 +248,13 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
   switch (phase_) {
     case Phase::Choose:
       Choose();
+      break;
+    case Phase::WayAsked:
+      // The button's walk starts on the frame after the press; without it he walks by hand.
+      if (MissionSystem* m = MissionSystem::Existing(); m && m->AutomationState())
+        phase_ = Phase::WayWalk;
+      else if (engine.time().time - phase_started_ > 0.5)
+        phase_ = Phase::Walk;
       break;
     case Phase::WayWalk:
       WayWalk();
@@ -267,6 +281,25 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     case Phase::Finished:
       break;
   }
+}
+
+// Held: the rescue's gas spray, as a player would press it; held still when it is gone, he is caught.
+void Autoplay::Caught(const std::string& by) {
+  const double now = engine_->time().time;
+  if (caught_since_ < 0) {
+    caught_since_ = now;
+    say_("autoplay: caught by " + by + "; spraying the gas");
+    Stop();
+  }
+  const GameUICanvas* hud = GameUICanvas::Existing();
+  const platform::Transform* rescue = hud ? hud->_supportCanvas.Get() : nullptr;
+  if (!gas_pressed_ && !key_down_ && rescue && rescue->gameObject()->activeInHierarchy()) {
+    input_->HostKey(platform::Key::G, true);
+    key_down_ = true;
+    pressed_key_ = platform::Key::G;
+    gas_pressed_ = true;
+  }
+  if (now - caught_since_ > kRescueSeconds) End("caught by " + by);
 }
 
 void Autoplay::RunEnded() {
@@ -472,11 +505,24 @@ bool Autoplay::Plan(Vec3 goal, const std::string& end_name) {
   PathDrawer* line = PathDrawer::Existing();
   DirectionSystem* guide = DirectionSystem::Existing();
   const bool way_walk = served && !exit_leg_ && missions && line && guide;
+  route_.push_back(goal);
+  // The mission panel's way button (F) when it shows and asks for this mission's way; before the
+  // panel shows, the same calls the button makes.
+  const GameUICanvas* hud = GameUICanvas::Existing();
+  const platform::Transform* button = hud ? hud->BtnFindWay.Get() : nullptr;
+  if (way_walk && button && button->gameObject()->activeInHierarchy() &&
+      FirstOpenMission() == mission_line_ && !key_down_) {
+    input_->HostKey(platform::Key::F, true);
+    key_down_ = true;
+    pressed_key_ = platform::Key::F;
+    platform::log::Debug("[Autoplay] the way button for " + end_name);
+    StartRoute(Phase::WayAsked);
+    return true;
+  }
   if (way_walk) {
     guide->FindObject(end_name);
     line->DrawPath(route);
   }
-  route_.push_back(goal);
   StartRoute(way_walk && missions->AutomationState() ? Phase::WayWalk : Phase::Walk);
   return true;
 }
@@ -588,7 +634,7 @@ void Autoplay::Crouch() {
   if (engine_->FindObjectsOfType<NPCHandle>().empty()) return;
   input_->HostKey(platform::Key::C, true);
   key_down_ = true;
-  crouch_key_ = true;
+  pressed_key_ = platform::Key::C;
 }
 
 bool Autoplay::KeepOutOfSight(float dt) {
@@ -649,6 +695,7 @@ void Autoplay::OpenDoor(float dt) {
   if (!LookTowards(AimPoint(*part), dt)) return;
   input_->HostKey(platform::Key::E, true);
   key_down_ = true;
+  pressed_key_ = platform::Key::E;
   ++presses_;
   phase_started_ = engine_->time().time;
   settle_until_ = engine_->time().time + 1.0;
@@ -725,7 +772,7 @@ void Autoplay::Aim(float dt) {
       player && player->bodyState == PlayerHandle::BodyState::Stoop && !key_down_) {
     input_->HostKey(platform::Key::C, true);
     key_down_ = true;
-    crouch_key_ = true;
+    pressed_key_ = platform::Key::C;
     settle_until_ = engine_->time().time + 0.5;
     return;
   }
@@ -751,12 +798,21 @@ void Autoplay::Press() {
   }
   input_->HostKey(platform::Key::E, true);
   key_down_ = true;
+  pressed_key_ = platform::Key::E;
   ++presses_;
   platform::log::Debug("[Autoplay] press " + std::to_string(presses_) + " on " +
                        target_.aim->gameObject()->name() + " at " + Where(body_->position()) + ", meeting " +
                        (pressed_on_.Get() ? pressed_on_->name() : std::string("nothing interactive")));
   phase_ = Phase::Check;
   phase_started_ = engine_->time().time;
+}
+
+std::string Autoplay::FirstOpenMission() const {
+  MissionSystem* missions = MissionSystem::Existing();
+  if (const MissionData* group = missions ? missions->GetMissionData() : nullptr)
+    for (const Mission& m : group->Missions)
+      if (!m._IsComplete) return m.MissionID;
+  return {};
 }
 
 bool Autoplay::MissionOpen() const {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -47,7 +48,19 @@ class Autoplay {
   void RunEnded();
 
  private:
-  enum class Phase { WaitForPlay, Choose, WayWalk, Walk, OpenDoor, Approach, Aim, Press, Check, Finished };
+  enum class Phase {
+    WaitForPlay,
+    Choose,
+    WayAsked,
+    WayWalk,
+    Walk,
+    OpenDoor,
+    Approach,
+    Aim,
+    Press,
+    Check,
+    Finished
+  };
 
   struct Target {
     platform::Handle<platform::GameObject> object;  // what the mission acts on
@@ -88,6 +101,9 @@ class Autoplay {
   bool StuckFor(double seconds);
   // The mission on hand is still to do, in the current group.
   bool MissionOpen() const;
+  // The line of the current group's first mission still to do: the one the way button shows the way to.
+  std::string FirstOpenMission() const;
+  void Caught(const std::string& by);
   platform::GameObject* ClosedDoorAhead() const;
   // True when one of the people could see or hear him at `at` (his body's origin there), crouching
   // along (`moving`) or standing still; `watcher_` names who.
@@ -101,8 +117,10 @@ class Autoplay {
   platform::Engine* engine_ = nullptr;
   platform::InputSystem* input_ = nullptr;
   platform::Transform* body_ = nullptr;
-  bool key_down_ = false;    // a key was pressed last frame and lifts now
-  bool crouch_key_ = false;  // that key was the crouch key
+  bool key_down_ = false;  // a key was pressed last frame and lifts now: `pressed_key_`
+  platform::Key pressed_key_ = platform::Key::E;
+  double caught_since_ = -1;  // a parent has held him since then; -1 while free
+  bool gas_pressed_ = false;
 
   // The mission on hand, and the progress seen so far (group, position in it).
   std::string mission_line_;
