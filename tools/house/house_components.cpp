@@ -259,6 +259,52 @@ bool IsItemType(const std::string& type) {
   return ItemTypeSet().count(type) > 0;
 }
 
+namespace {
+
+// What each carried item of the escape chain is used on (docs/house.md): a tap on it in the item bar
+// points the target marker there.
+const std::pair<const char*, const char*> kUsedOn[] = {
+    {"Props/Bedroom/Dresser/Drawer_1/Bedroom Key", "./Doors/cua10"},
+    {"Props/Bathroom/Medicine Cabinet/Lock Pick", "./Doors/cua2"},
+    {"Props/Bathroom/Medicine Cabinet/Medicine", "./Props/DryingRoom/Dog Bowl"},
+    {"Props/Kitchen/Kitchen Knife", "./Props/DryingRoom/Paper Box"},
+    {"Props/Kitchen/Chili Powder", "./Props/DryingRoom/WashingMachine"},
+    {"Props/DryingRoom/Paper Box/Crowbar", "./Props/LockedRoom/Study Window"},
+    {"Props/LockedRoom/Screwdriver", "./Props/Garage/Wooden Box"},
+    {"Props/LockedRoom/Pendulum Clock/Garage Key", "./Doors/cua8"},
+    {"Props/Garage/Charger", "./Props/LockedRoom/Laptop"},
+    {"Props/Garage/Wooden Box/Painting Piece", "./Props/Kitchen/Kitchen Painting"},
+    {"Props/LivingRoom/Wall Safe/Gold Key", "./Props/MasterBedroom/Bedroom Safe"},
+    {"Props/MasterBedroom/Puzzle Cabinet/Silver Key", "./Props/MasterBedroom/Bedroom Safe"},
+    {"Props/MasterBedroom/Bedroom Safe/Lighter", "./Props/Garret/Candle Holders"},
+    {"Props/Kitchen/Kitchen Drawers/Position/Battery", "./Props/Garret/Toy Cat"},
+    {"Props/Garret/Red Gem", "./Props/Garret/Garret Chest"},
+    {"Props/Garret/Blue Gem", "./Props/Garret/Garret Chest"},
+    {"Props/Garret/Garret Chest/Gate Key", "./Props/Yard/Garden Gate"},
+};
+
+void ApplyUsedOn(Builder& b) {
+  for (const auto& [item, target] : kUsedOn) {
+    Node* n = b.root().Find(item);
+    Component* carried = nullptr;
+    if (n)
+      for (auto& c : n->components)
+        if (IsItemType(c.type)) carried = &c;
+    if (!carried) {
+      b.errors.push_back(std::string("used-on table: no carried item at '") + item + "'");
+      continue;
+    }
+    if (!b.root().Find(std::string(target).substr(2))) {
+      b.errors.push_back(std::string("used-on table: ") + item + " is used on '" + target +
+                         "', which is not there");
+      continue;
+    }
+    carried->fields["_requireOf"] = target;
+  }
+}
+
+}  // namespace
+
 void ApplyGameComponents(Builder& b) {
   for (const Planned& p : kGameComponents) {
     Node* n = b.root().Find(p.object);
@@ -283,6 +329,7 @@ void ApplyGameComponents(Builder& b) {
     }
     n->Add(p.type, std::move(fields));
   }
+  ApplyUsedOn(b);
   // A door drawn with a lock must need a key, and one that needs a key must show its lock.
   for (const auto& d : b.doors->children()) {
     Component* door = d->Get("DoorObject");

@@ -352,6 +352,7 @@ class Chain {
     for (const auto& [kind, list] : suppliers)
       if (kMustBeUsed.count(kind) && users[kind].empty())
         Fail(list.front()->obj, "a " + kind + " that nothing in the level takes");
+    CheckUsedOn();
     // Two doors on one key kind: restoring a save unlocks a door once "the" key of its kind is used up.
     std::map<std::string, std::vector<const Lock*>> door_keys;
     for (const Lock& l : locks_)
@@ -506,6 +507,26 @@ class Chain {
   }
 
   void Fail(const ObjectView* o, const std::string& m) { report_.problems.push_back({o->path, m}); }
+
+  // A tap on a carried item in the item bar points the target marker at what it is used on
+  // (`_requireOf`): every item that has a use names a thing that takes its kind.
+  void CheckUsedOn() {
+    for (const Item& i : items_) {
+      if (!kMustBeUsed.count(i.kind)) continue;
+      const ComponentView* carried = nullptr;
+      for (const auto& c : i.obj->components)
+        if (IsCarriedClass(c.type)) carried = &c;
+      const ObjectView* target = carried ? view_.Ref(*carried, "_requireOf") : nullptr;
+      if (!target) {
+        Fail(i.obj, "a " + i.kind + " whose _requireOf names nothing: the item bar cannot point at its use");
+        continue;
+      }
+      bool takes = false;
+      for (const Lock& l : locks_)
+        if (l.obj == target) takes |= std::find(l.needs.begin(), l.needs.end(), i.kind) != l.needs.end();
+      if (!takes) Fail(i.obj, "_requireOf names " + target->path + ", which does not take a " + i.kind);
+    }
+  }
 
   const LevelView& view_;
   Report& report_;

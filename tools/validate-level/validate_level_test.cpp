@@ -121,6 +121,22 @@ TEST_F(BrokenHouse, EachBreakageIsReportedOnTheObjectAtFault) {
          DropReferences(h, "./Props/Bathroom/Medicine Cabinet/Lock Pick");
        },
        "House/Doors/cua2", "needs KeyBedRoom, but nothing in the level supplies KeyBedRoom"},
+      {"the knife no longer says what it is used on",
+       [](Json& h, Json&) {
+         Json* knife = FindObject(h, "Props/Kitchen/Kitchen Knife");
+         ASSERT_NE(knife, nullptr);
+         for (Json& c : (*knife)["components"])
+           if (c["type"] == "KnifeObject") c.erase("_requireOf");
+       },
+       "House/Props/Kitchen/Kitchen Knife", "whose _requireOf names nothing"},
+      {"the crowbar says it is used on the garden gate",
+       [](Json& h, Json&) {
+         Json* crowbar = FindObject(h, "Props/DryingRoom/Paper Box/Crowbar");
+         ASSERT_NE(crowbar, nullptr);
+         for (Json& c : (*crowbar)["components"])
+           if (c["type"] == "CrowBarObject") c["_requireOf"] = "./Props/Yard/Garden Gate";
+       },
+       "House/Props/DryingRoom/Paper Box/Crowbar", "which does not take a CrowBar"},
       {"the mother's dog route is renamed",
        [](Json& h, Json&) {
          Json* route = FindObject(h, "MotherWay/7");
