@@ -73,12 +73,20 @@ Vec3 AimPoint(const platform::Collider& collider) {
   return t->TransformPoint(collider.center);
 }
 
+// The colliders of an interactive object's tappable parts that a tap can meet now.
+std::vector<platform::Collider*> TapParts(const ItemCore& item) {
+  std::vector<platform::Collider*> parts;
+  for (const auto& part : item._ListenMessages)
+    if (ListenMessage* listen = part.Get(); listen && listen->gameObject()->activeInHierarchy())
+      if (auto* c = listen->gameObject()->GetComponent<platform::Collider>(); c && c->enabled())
+        parts.push_back(c);
+  return parts;
+}
+
 // The collider a press on `object` aims at: its first tappable part, or any collider of its own.
 platform::Collider* PressPart(platform::GameObject& object) {
   if (auto* item = object.GetComponent<ItemCore>())
-    for (const auto& part : item->_ListenMessages)
-      if (ListenMessage* listen = part.Get(); listen && listen->gameObject()->activeInHierarchy())
-        if (auto* c = listen->gameObject()->GetComponent<platform::Collider>(); c && c->enabled()) return c;
+    if (const auto parts = TapParts(*item); !parts.empty()) return parts.front();
   for (auto* c : object.GetComponentsInChildren<platform::Collider>())
     if (c->enabled() && !c->isTrigger) return c;
   return nullptr;
@@ -219,6 +227,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
 
   GameManager* gm = GameManager::Instance();
   body_ = gm ? gm->_PlayerTransform.Get() : nullptr;
+  people_ = engine.FindObjectsOfType<NPCHandle>();
   if (gm && !gm->DeadBy.empty()) return Caught(gm->DeadBy);
   if (caught_since_ >= 0) {
     say_("autoplay: the gas sent them off; on again");
@@ -294,9 +303,7 @@ void Autoplay::Caught(const std::string& by) {
   const GameUICanvas* hud = GameUICanvas::Existing();
   const platform::Transform* rescue = hud ? hud->_supportCanvas.Get() : nullptr;
   if (!gas_pressed_ && !key_down_ && rescue && rescue->gameObject()->activeInHierarchy()) {
-    input_->HostKey(platform::Key::G, true);
-    key_down_ = true;
-    pressed_key_ = platform::Key::G;
+    PressKey(platform::Key::G);
     gas_pressed_ = true;
   }
   if (now - caught_since_ > kRescueSeconds) End("caught by " + by);
@@ -380,7 +387,7 @@ void Autoplay::Choose() {
   target_ = {object, part, object->name()};
   // With someone about he plans the whole way out of their sight, up to where he presses; failing
   // that he walks the usual way and waits wherever someone could see the way ahead.
-  if (!engine_->FindObjectsOfType<NPCHandle>().empty() && PlanHidden()) return;
+  if (!people_.empty() && PlanHidden()) return;
   Plan(AimPoint(*part), object->name());
 }
 
@@ -512,9 +519,7 @@ bool Autoplay::Plan(Vec3 goal, const std::string& end_name) {
   const platform::Transform* button = hud ? hud->BtnFindWay.Get() : nullptr;
   if (way_walk && button && button->gameObject()->activeInHierarchy() &&
       FirstOpenMission() == mission_line_ && !key_down_) {
-    input_->HostKey(platform::Key::F, true);
-    key_down_ = true;
-    pressed_key_ = platform::Key::F;
+    PressKey(platform::Key::F);
     platform::log::Debug("[Autoplay] the way button for " + end_name);
     StartRoute(Phase::WayAsked);
     return true;
@@ -558,16 +563,7 @@ void Autoplay::WayWalk() {
 }
 
 void Autoplay::Walk(float dt) {
-  if (platform::GameObject* door = ClosedDoorAhead()) {
-    door_ = door;
-    doors_tried_.emplace_back(door);
-    after_door_ = Phase::Walk;
-    phase_ = Phase::OpenDoor;
-    phase_started_ = engine_->time().time;
-    presses_ = 0;
-    Stop();
-    return;
-  }
+  if (OpenDoorAhead(Phase::Walk)) return;
   // The last point is what he goes to press: he stops short of it.
   const bool last = next_point_ + 1 >= route_.size();
   if (last && !exit_leg_) {
@@ -604,7 +600,7 @@ void Autoplay::Walk(float dt) {
 // (Crouch), so hearing is counted for a crouching boy.
 bool Autoplay::Watched(Vec3 at, bool moving) const {
   const Vec3 centre = at - Vec3(0, 1.5f, 0);
-  for (const NPCHandle* npc : engine_->FindObjectsOfType<NPCHandle>()) {
+  for (const NPCHandle* npc : people_) {
     // The dog looks all round but only while awake; seeing him it barks, and both parents come running.
     const auto* dog = dynamic_cast<const NPCDog*>(npc);
     if (dog && dog->_isSleep) continue;
@@ -631,10 +627,8 @@ bool Autoplay::Watched(Vec3 at, bool moving) const {
 void Autoplay::Crouch() {
   const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
   if (!player || player->bodyState != PlayerHandle::BodyState::Erect || player->_isStair || key_down_) return;
-  if (engine_->FindObjectsOfType<NPCHandle>().empty()) return;
-  input_->HostKey(platform::Key::C, true);
-  key_down_ = true;
-  pressed_key_ = platform::Key::C;
+  if (people_.empty()) return;
+  PressKey(platform::Key::C);
 }
 
 bool Autoplay::KeepOutOfSight(float dt) {
@@ -693,9 +687,7 @@ void Autoplay::OpenDoor(float dt) {
   if (engine_->time().time < settle_until_) return;
   if (presses_ >= 2) return GiveUp("the door " + door->name() + " stays shut");
   if (!LookTowards(AimPoint(*part), dt)) return;
-  input_->HostKey(platform::Key::E, true);
-  key_down_ = true;
-  pressed_key_ = platform::Key::E;
+  PressKey(platform::Key::E);
   ++presses_;
   phase_started_ = engine_->time().time;
   settle_until_ = engine_->time().time + 1.0;
@@ -712,11 +704,7 @@ bool Autoplay::ChooseStand(float floor, std::optional<Vec3> from) {
   if (!item) return false;
   const Vec3 inside = AimPoint(*part);
   platform::Collider* nearest = nullptr;
-  for (const auto& handle : item->_ListenMessages) {
-    ListenMessage* listen = handle.Get();
-    if (!listen || !listen->gameObject()->activeInHierarchy()) continue;
-    auto* c = listen->gameObject()->GetComponent<platform::Collider>();
-    if (!c || !c->enabled()) continue;
+  for (platform::Collider* c : TapParts(*item)) {
     // Pressed once for this already: pressed again it would shut.
     if (std::find(opened_.begin(), opened_.end(), platform::Handle<platform::Collider>(c)) != opened_.end())
       continue;
@@ -746,15 +734,7 @@ void Autoplay::Approach(float dt) {
     phase_started_ = engine_->time().time;
     return;
   }
-  if (platform::GameObject* door = ClosedDoorAhead()) {
-    door_ = door;
-    doors_tried_.emplace_back(door);
-    after_door_ = Phase::Approach;
-    phase_ = Phase::OpenDoor;
-    presses_ = 0;
-    Stop();
-    return;
-  }
+  if (OpenDoorAhead(Phase::Approach)) return;
   const Vec3 towards = aim - body_->position();
   TurnTowardsWay(towards, dt);
   Steer(towards);
@@ -770,9 +750,7 @@ void Autoplay::Aim(float dt) {
   // He stands up to reach: the spot was chosen for a standing boy's eyes.
   if (const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
       player && player->bodyState == PlayerHandle::BodyState::Stoop && !key_down_) {
-    input_->HostKey(platform::Key::C, true);
-    key_down_ = true;
-    pressed_key_ = platform::Key::C;
+    PressKey(platform::Key::C);
     settle_until_ = engine_->time().time + 0.5;
     return;
   }
@@ -796,9 +774,7 @@ void Autoplay::Press() {
     platform::RaycastHit hit;
     if (rays->PerformRaycast(hit, RaycastSystem::ScreenCentre())) pressed_on_ = OwnerOf(hit.collider);
   }
-  input_->HostKey(platform::Key::E, true);
-  key_down_ = true;
-  pressed_key_ = platform::Key::E;
+  PressKey(platform::Key::E);
   ++presses_;
   platform::log::Debug("[Autoplay] press " + std::to_string(presses_) + " on " +
                        target_.aim->gameObject()->name() + " at " + Where(body_->position()) + ", meeting " +
@@ -839,6 +815,18 @@ void Autoplay::Check(float /*dt*/) {
     settle_until_ = engine_->time().time + 0.5;
 }
 
+namespace {
+
+// This frame's turn, degrees: `wanted`, none once within `tolerance` of the way, and never below the
+// look's least step, which the view would drop as a resting thumb's jitter.
+float YawStep(float wanted, float error, float tolerance, const CameraLook& look) {
+  if (std::fabs(error) < tolerance) return 0;
+  if (std::fabs(wanted) <= look._MinSensivety) return std::copysign(look._MinSensivety * 1.2f, error);
+  return wanted;
+}
+
+}  // namespace
+
 // The view's turn for the coming frame towards `point`, as a thumb on the look pad would give it.
 bool Autoplay::LookTowards(Vec3 point, float dt, bool fine) {
   const platform::Camera* eye = platform::Camera::main();
@@ -859,11 +847,7 @@ bool Autoplay::LookTowards(Vec3 point, float dt, bool fine) {
     return true;
   // Degrees per pixel of look movement this frame; half the error a frame settles without overshoot.
   const float per_pixel = std::max(1e-3f, look->_Sensivity * dt);
-  float yaw_step = yaw_error / 2;
-  if (std::fabs(yaw_error) < yaw_tolerance)
-    yaw_step = 0;
-  else if (std::fabs(yaw_step) <= look->_MinSensivety)
-    yaw_step = std::copysign(look->_MinSensivety * 1.2f, yaw_error);
+  const float yaw_step = YawStep(yaw_error / 2, yaw_error, yaw_tolerance, *look);
   input_->HostLook(Vec2(yaw_step / per_pixel, -(pitch_error / 2) / per_pixel));
   return false;
 }
@@ -876,11 +860,7 @@ void Autoplay::TurnTowardsWay(Vec3 towards, float dt) {
   if (!eye || !look) return;
   const float yaw_error = Wrap180(glm::degrees(std::atan2(towards.x, towards.z)) - body_->eulerAngles().y);
   const float per_pixel = std::max(1e-3f, look->_Sensivity * dt);
-  float yaw_step = std::clamp(yaw_error / 3, -8.0f, 8.0f);
-  if (std::fabs(yaw_error) < 2.0f)
-    yaw_step = 0;
-  else if (std::fabs(yaw_step) <= look->_MinSensivety)
-    yaw_step = std::copysign(look->_MinSensivety * 1.2f, yaw_error);
+  const float yaw_step = YawStep(std::clamp(yaw_error / 3, -8.0f, 8.0f), yaw_error, 2.0f, *look);
   input_->HostLook(Vec2(yaw_step / per_pixel, -(-look->xRotation / 3) / per_pixel));
 }
 
@@ -889,6 +869,13 @@ void Autoplay::Steer(Vec3 towards) {
   Vec2 push(local.x, local.z);
   push = glm::length(push) < 1e-3f ? Vec2(0) : glm::normalize(push);
   input_->HostStick(push);
+}
+
+// Down for this frame; BeforeFrame lets it up on the next, as a tap on a key does.
+void Autoplay::PressKey(platform::Key key) {
+  input_->HostKey(key, true);
+  key_down_ = true;
+  pressed_key_ = key;
 }
 
 void Autoplay::Stop() {
@@ -924,6 +911,20 @@ bool Autoplay::StuckFor(double seconds) {
     return false;
   }
   return now - last_progress_time_ > seconds;
+}
+
+// A shut door just ahead: he stops to open it, and goes on in `then`.
+bool Autoplay::OpenDoorAhead(Phase then) {
+  platform::GameObject* door = ClosedDoorAhead();
+  if (!door) return false;
+  door_ = door;
+  doors_tried_.emplace_back(door);
+  after_door_ = then;
+  phase_ = Phase::OpenDoor;
+  phase_started_ = engine_->time().time;
+  presses_ = 0;
+  Stop();
+  return true;
 }
 
 // A shut door near him on the way he is going, not tried yet this leg.

@@ -28,6 +28,7 @@ class InputSystem;
 
 namespace sneakout {
 
+class NPCHandle;
 class PointNode;
 
 class Autoplay {
@@ -105,6 +106,8 @@ class Autoplay {
   std::string FirstOpenMission() const;
   void Caught(const std::string& by);
   platform::GameObject* ClosedDoorAhead() const;
+  bool OpenDoorAhead(Phase then);
+  void PressKey(platform::Key key);
   // True when one of the people could see or hear him at `at` (his body's origin there), crouching
   // along (`moving`) or standing still; `watcher_` names who.
   bool Watched(platform::Vec3 at, bool moving) const;
@@ -117,7 +120,8 @@ class Autoplay {
   platform::Engine* engine_ = nullptr;
   platform::InputSystem* input_ = nullptr;
   platform::Transform* body_ = nullptr;
-  bool key_down_ = false;  // a key was pressed last frame and lifts now: `pressed_key_`
+  std::vector<NPCHandle*> people_;  // the people of the house this frame (none in Easy)
+  bool key_down_ = false;           // a key was pressed last frame and lifts now: `pressed_key_`
   platform::Key pressed_key_ = platform::Key::E;
   double caught_since_ = -1;  // a parent has held him since then; -1 while free
   bool gas_pressed_ = false;
