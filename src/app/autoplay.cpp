@@ -785,10 +785,9 @@ void Autoplay::Press() {
 
 std::string Autoplay::FirstOpenMission() const {
   MissionSystem* missions = MissionSystem::Existing();
-  if (const MissionData* group = missions ? missions->GetMissionData() : nullptr)
-    for (const Mission& m : group->Missions)
-      if (!m._IsComplete) return m.MissionID;
-  return {};
+  const MissionData* group = missions ? missions->GetMissionData() : nullptr;
+  const Mission* first = group ? group->FirstUndone() : nullptr;
+  return first ? first->MissionID : std::string();
 }
 
 bool Autoplay::MissionOpen() const {

@@ -28,27 +28,6 @@ constexpr float kCompleteGrowSeconds = 0.75f;
 constexpr float kCompleteShrinkSeconds = 0.5f;
 constexpr float kPanelTweenSeconds = 0.3f;
 
-void SetShown(platform::Transform* t, bool shown) {
-  if (shown)
-    StaticVariable::Show(t);
-  else
-    StaticVariable::Hide(t);
-}
-
-void SetShown(platform::GameObject* o, bool shown) {
-  if (shown)
-    StaticVariable::Show(o);
-  else
-    StaticVariable::Hide(o);
-}
-
-// The first mission of the group not yet done; null when every one is.
-const Mission* CurrentMission(const MissionData& data) {
-  for (const Mission& mission : data.Missions)
-    if (!mission._IsComplete) return &mission;
-  return nullptr;
-}
-
 std::string KindName(PoolName kind) {
   return std::string(platform::EnumToString(kind));
 }
@@ -307,7 +286,8 @@ void GameUICanvas::CheckingMinimap() {
 }
 
 void GameUICanvas::CheckingBathRoom() {
-  SetShown(btnHintObject.Get(), SettingsOverride::GetBool("tutorial_bathroom"));
+  StaticVariable::SetActiveWithMainThresh(btnHintObject.Get(),
+                                          SettingsOverride::GetBool("tutorial_bathroom"));
 }
 
 // --- Mission panel ----------------------------------------------------------------------------------
@@ -315,7 +295,8 @@ void GameUICanvas::CheckingBathRoom() {
 void GameUICanvas::CheckingMissionUI() {
   if (GameRuntimeData* progress = GameRuntimeData::Instance()) {
     for (const ObjectSave& door : progress->GetDoorInfomation())
-      if (door.ObjectId == "cua10") StaticVariable::Show(missionUIRect.Get() ? missionUIRect->transform() : nullptr);
+      if (door.ObjectId == "cua10")
+        StaticVariable::Show(missionUIRect.Get() ? missionUIRect->transform() : nullptr);
     LoadMissionDataShow();
   }
 }
@@ -333,7 +314,7 @@ void GameUICanvas::LoadMissionDataShow() {
     StaticVariable::Hide(missionUIRect.Get() ? missionUIRect->transform() : nullptr);
     return;
   }
-  const Mission* current = CurrentMission(*data);
+  const Mission* current = data->FirstUndone();
   if (current) {
     if (current->MissionTarget == PoolName::Gate) StaticVariable::Hide(BtnFindWay.Get());
     if (platform::Text* main = missionMain.Get()) main->text = "- " + current->MissionID;
@@ -345,7 +326,7 @@ void GameUICanvas::LoadMissionDataShow() {
       if (entry->childCount() > 0)
         if (auto* label = entry->GetChild(0)->gameObject()->GetComponent<platform::Text>())
           label->text = "- " + data->Missions[i].MissionID;
-      SetShown(entry, data->Missions[i]._IsComplete);
+      StaticVariable::SetActiveWithMainThresh(entry, data->Missions[i]._IsComplete);
     } else {
       StaticVariable::Hide(entry);
     }
@@ -384,7 +365,8 @@ void GameUICanvas::OnGameMissionComplete(bool isAnimation) {
       .OnComplete([this] {
         platform::RectTransform* grown = missionCompleteEffect.Get();
         if (!grown) return;
-        platform::ui::SizeTo(grown, platform::Vec2(kCompleteBarRest, grown->sizeDelta.y), kCompleteShrinkSeconds);
+        platform::ui::SizeTo(grown, platform::Vec2(kCompleteBarRest, grown->sizeDelta.y),
+                             kCompleteShrinkSeconds);
         LoadMissionDataShow();
       });
 }
@@ -410,7 +392,7 @@ void GameUICanvas::OnMissionWay() {
     platform::log::Info("Out of mission");
     return;
   }
-  const Mission* mission = CurrentMission(*data);
+  const Mission* mission = data->FirstUndone();
   if (!mission) return;
   const std::string not_found = "Không tìm được " + KindName(mission->MissionTarget);
   if (mission->MissionTarget == PoolName::Door) {

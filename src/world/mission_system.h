@@ -20,9 +20,9 @@
 namespace sneakout {
 
 struct Mission {
-  std::string MissionID;                     // the line the HUD shows
-  PoolName MissionTarget = PoolName::None;   // the kind of the object to act on
-  std::vector<std::string> MissionParams;    // the exact texts the act must announce
+  std::string MissionID;                    // the line the HUD shows
+  PoolName MissionTarget = PoolName::None;  // the kind of the object to act on
+  std::vector<std::string> MissionParams;   // the exact texts the act must announce
   bool _IsComplete = false;
 
   template <class F>
@@ -36,6 +36,14 @@ struct Mission {
 struct MissionData {
   std::string MissionID;  // the group's name
   std::vector<Mission> Missions;
+
+  // The first mission of the group not yet done (the one the HUD shows and finds the way to); null
+  // when every one is.
+  const Mission* FirstUndone() const {
+    for (const Mission& mission : Missions)
+      if (!mission._IsComplete) return &mission;
+    return nullptr;
+  }
 
   template <class F>
   static void Reflect(F& f) {
