@@ -13,12 +13,12 @@
 namespace sneakout {
 namespace {
 
-std::string Lower(std::string text) {
+std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
-std::string Seconds(double s) {
+std::string SecondsText(double s) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f s", s);
   return buffer;
@@ -50,8 +50,8 @@ void Manager::CheckGraphics() {
     platform::log::Debug("[Manager] the host reports no graphics interface; graphics check skipped");
     return;
   }
-  const std::string device = Lower(display.graphicsVendor + " " + display.graphicsDevice);
-  if (Lower(display.graphicsInterface).starts_with("vulkan") && device.find("powervr") != std::string::npos)
+  const std::string device = LowerCase(display.graphicsVendor + " " + display.graphicsDevice);
+  if (LowerCase(display.graphicsInterface).starts_with("vulkan") && device.find("powervr") != std::string::npos)
     platform::Current().display().antiAliasing = 0;
   platform::log::Info("API: " + display.graphicsInterface + ", GPU: " + display.graphicsVendor + " " +
                       display.graphicsDevice);
@@ -94,7 +94,7 @@ void Manager::LoadAfter(float seconds, ::sneakout::Scene scene) {
   // Each request schedules its own load: of two within a second, the later one loads last and wins.
   platform::tween::DelayedCall(seconds, [this, scene, asked_at] {
     platform::log::Info("[Manager] Loading scene " + std::string(platform::EnumToString(scene)) + ", " +
-                        Seconds(platform::Current().time().time - asked_at) + " after the request");
+                        SecondsText(platform::Current().time().time - asked_at) + " after the request");
     LoadScene(scene);
     // Without a loading screen nothing would ever end the loading; the load itself does.
     if (!loadingCanvas) IsLoading = false;

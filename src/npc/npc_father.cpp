@@ -7,10 +7,10 @@
 namespace sneakout {
 namespace {
 
-constexpr std::string_view kWho = "NPCFather";
+constexpr std::string_view kFatherWho = "NPCFather";
 constexpr std::string_view kPizza = "npc_father|pizza";
-constexpr std::string_view kDogBark = "npc|dog_seeded";
-constexpr float kWalkSpeed = 5, kRunSpeed = 10;
+constexpr std::string_view kFatherDogBark = "npc|dog_seeded";
+constexpr float kFatherWalkSpeed = 5, kFatherRunSpeed = 10;
 constexpr float kFirstSitSeconds = 1;  // real time
 constexpr float kTurnToSofaSeconds = 0.2f;
 
@@ -24,7 +24,7 @@ void NPCFather::Start() {
 }
 
 void NPCFather::onAniamtion(const std::string& requested) {
-  const std::string name = _event == kDogBark ? "Run" : requested;
+  const std::string name = _event == kFatherDogBark ? "Run" : requested;
   platform::Animator* anim = animator.Get();
   auto trigger = [anim](std::string_view t) {
     if (anim) anim->SetTrigger(t);
@@ -32,11 +32,11 @@ void NPCFather::onAniamtion(const std::string& requested) {
   if (name == "Walk") {
     trigger("Walk");
     parent::LoopSteps(_audioSource.Get(), Sound::DadFootstep);
-    _speed = kWalkSpeed;
+    _speed = kFatherWalkSpeed;
   } else if (name == "Run") {
     trigger("Run");
     parent::LoopSteps(_audioSource.Get(), Sound::MomOrDadRun);
-    _speed = kRunSpeed;
+    _speed = kFatherRunSpeed;
   } else if (name == "Idle") {
     trigger("Idle");
     stopAudio();
@@ -53,12 +53,12 @@ void NPCFather::onWayComplete() {
   // would stand at the route's end running on the spot with the run loop playing.
   _event.clear();
   onAniamtion("Idle");
-  if (_Room == Room::Bedroom) parent::SayOwn(_audioSource.Get(), _clips, {4, 6}, kWho);
+  if (_Room == Room::Bedroom) parent::SayOwn(_audioSource.Get(), _clips, {4, 6}, kFatherWho);
 }
 
 void NPCFather::onWayReturnComplete() {
   NPCHandle::onWayReturnComplete();
-  if (_event == kPizza || _event == kDogBark) {
+  if (_event == kPizza || _event == kFatherDogBark) {
     _time = 100;
     return;
   }
@@ -66,7 +66,7 @@ void NPCFather::onWayReturnComplete() {
   platform::tween::Rotate(transform(), {0, 0, 0}, kTurnToSofaSeconds).OnComplete([this] {
     onAniamtion("Sit");
   });
-  if (_Room == Room::LivingRoom) parent::SayOwn(_audioSource.Get(), _clips, {8, 1, 7, 2}, kWho);
+  if (_Room == Room::LivingRoom) parent::SayOwn(_audioSource.Get(), _clips, {8, 1, 7, 2}, kFatherWho);
   _initTime = _wayIndex == "2" ? 25.0f : 20.0f;
 }
 
@@ -80,7 +80,7 @@ void NPCFather::_onReplayEvent(int msg) {
 }
 
 void NPCFather::_NPCEvent(const std::string& msg) {
-  if (msg != kPizza && msg != kDogBark) return;
+  if (msg != kPizza && msg != kFatherDogBark) return;
   _event = msg;
   onAniamtion(msg == kPizza ? "Walk" : "Run");
   _state = State::Return;
@@ -93,7 +93,7 @@ void NPCFather::_NPCEvent(const std::string& msg) {
 void NPCFather::onChangeState(State state) {
   if (state != State::Follow) return;
   parent::PlayChaseMusic();
-  parent::SayThroughSoundManager(_clips, {0, 9}, kWho);
+  parent::SayThroughSoundManager(_clips, {0, 9}, kFatherWho);
 }
 
 void NPCFather::caculateWay() {
@@ -102,7 +102,7 @@ void NPCFather::caculateWay() {
     SetWay(nullptr);
     return;
   }
-  SetWay(_event == kPizza || _event == kDogBark ? location->getFatherWayPizza() : location->getFatherWay());
+  SetWay(_event == kPizza || _event == kFatherDogBark ? location->getFatherWayPizza() : location->getFatherWay());
 }
 
 void NPCFather::onFollowCompleted() {

@@ -11,14 +11,14 @@
 namespace sneakout {
 namespace {
 
-constexpr std::string_view kWho = "NPCMother";
+constexpr std::string_view kMotherWho = "NPCMother";
 constexpr std::string_view kDoorBell = "npc_mother|pizza";
-constexpr std::string_view kDogBark = "npc|dog_seeded";
+constexpr std::string_view kMotherDogBark = "npc|dog_seeded";
 constexpr std::string_view kDogSleep = "npc_dog|sleep";
 constexpr std::string_view kWashingMachine = "WashingMachine";
 constexpr std::string_view kBowlRoute = "7";
 constexpr int kBowlPoint = 29;  // on route "7": beside the bowl
-constexpr float kWalkSpeed = 5, kRunSpeed = 10;
+constexpr float kMotherWalkSpeed = 5, kMotherRunSpeed = 10;
 constexpr float kFirstCookSeconds = 1;  // real time
 constexpr float kChiliWaitSeconds = 30;
 constexpr float kHomeWaitSeconds = 15;
@@ -34,7 +34,7 @@ void NPCMother::Start() {
 
 void NPCMother::onAniamtion(const std::string& requested) {
   // Called by the dog's bark, she runs whatever she is asked to do until the pizza route's end.
-  const std::string name = _event == kDogBark ? "Run" : requested;
+  const std::string name = _event == kMotherDogBark ? "Run" : requested;
   _animStr = name;
   platform::Animator* anim = animator.Get();
   auto trigger = [anim](std::string_view t) {
@@ -43,11 +43,11 @@ void NPCMother::onAniamtion(const std::string& requested) {
   if (name == "Walk") {
     trigger("Walk");
     parent::LoopSteps(_audioSource.Get(), Sound::MomFootstep);
-    _speed = kWalkSpeed;
+    _speed = kMotherWalkSpeed;
   } else if (name == "Run") {
     trigger("Run");
     parent::LoopSteps(_audioSource.Get(), Sound::MomOrDadRun);
-    _speed = kRunSpeed;
+    _speed = kMotherRunSpeed;
   } else if (name == "Idle" || name == "Cook") {
     trigger(name);
     stopAudio();
@@ -79,9 +79,9 @@ void NPCMother::onWayComplete() {
     }
   }
   if (_Room == Room::Bedroom)
-    parent::SayOwn(_audioSource.Get(), _clips, {1, 5}, kWho);
+    parent::SayOwn(_audioSource.Get(), _clips, {1, 5}, kMotherWho);
   else if (_Room == Room::Kitchen)
-    parent::SayOwn(_audioSource.Get(), _clips, {2, 6}, kWho);
+    parent::SayOwn(_audioSource.Get(), _clips, {2, 6}, kMotherWho);
 }
 
 void NPCMother::onWayReturnComplete() {
@@ -90,12 +90,12 @@ void NPCMother::onWayReturnComplete() {
     // Home from wherever she was: the next frame leaves at once along the pizza route.
     caculateWay();
     _time = 100;
-  } else if (_event == kDogBark) {
+  } else if (_event == kMotherDogBark) {
     _time = 100;
   } else {
     _initTime = _wayIndex == "2" ? 20.0f : 15.0f;
     onAniamtion("Cook");
-    parent::SayThroughSoundManager(_clips, {2, 6}, kWho);
+    parent::SayThroughSoundManager(_clips, {2, 6}, kMotherWho);
   }
   _waitTime = kHomeWaitSeconds;
 }
@@ -114,7 +114,7 @@ void NPCMother::_NPCEvent(const std::string& msg) {
     _event = msg;
     _state = State::Return;
     onAniamtion("Walk");
-  } else if (msg == kDogBark) {
+  } else if (msg == kMotherDogBark) {
     _event = msg;
     _state = State::Return;
     onAniamtion("Run");
@@ -129,7 +129,7 @@ void NPCMother::_NPCEvent(const std::string& msg) {
 void NPCMother::onChangeState(State state) {
   if (state != State::Follow) return;
   parent::PlayChaseMusic();
-  parent::SayThroughSoundManager(_clips, {8, 7, 9, 3}, kWho);
+  parent::SayThroughSoundManager(_clips, {8, 7, 9, 3}, kMotherWho);
 }
 
 void NPCMother::checkingNPC() {
@@ -149,7 +149,7 @@ void NPCMother::caculateWay() {
     SetWay(nullptr);
     return;
   }
-  SetWay(_event == kDoorBell || _event == kDogBark ? location->getMotherPizzaWay()
+  SetWay(_event == kDoorBell || _event == kMotherDogBark ? location->getMotherPizzaWay()
                                                    : location->getMotherWay());
 }
 

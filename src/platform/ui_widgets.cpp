@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-GameObject* ParentObject(const GameObject* o) {
+GameObject* ParentGameObject(const GameObject* o) {
   Transform* p = o->transform()->parent();
   return p ? p->gameObject() : nullptr;
 }
@@ -49,7 +49,7 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
-  for (const GameObject* o = gameObject(); o; o = ParentObject(o))
+  for (const GameObject* o = gameObject(); o; o = ParentGameObject(o))
     if (auto* c = o->GetComponent<Canvas>()) return c;
   return nullptr;
 }

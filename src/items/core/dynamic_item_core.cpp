@@ -11,7 +11,7 @@ namespace sneakout {
 namespace {
 
 constexpr float kGlideSeconds = 0.2f;
-constexpr float kTurnSeconds = 0.2f;
+constexpr float kItemTurnSeconds = 0.2f;
 constexpr float kLookDeadZone = 0.1f;
 
 }  // namespace
@@ -70,7 +70,7 @@ void DynamicItemCore::GlideBack(const platform::Vec3& position) {
 }
 
 void DynamicItemCore::TurnBack(const platform::Vec3& eulerAngles) {
-  platform::tween::Rotate(transform(), eulerAngles, kTurnSeconds);
+  platform::tween::Rotate(transform(), eulerAngles, kItemTurnSeconds);
 }
 
 void DynamicItemCore::TurnWithJoystick(platform::Vec2 movement, float rotationSpeed) {

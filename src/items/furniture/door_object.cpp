@@ -11,8 +11,8 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.5f;
-constexpr float kSoundVolume = 0.5f;
+constexpr float kDoorTurnSeconds = 0.5f;
+constexpr float kDoorSoundVolume = 0.5f;
 constexpr platform::Color kUnlockedMark{0, 1, 0, 1};
 
 }  // namespace
@@ -62,16 +62,16 @@ void DoorObject::changeStateDoor(const TextList& msg) {
 
 void DoorObject::OpenDoor() {
   if (_State != State::None) return;
-  furniture::PlayAt(Sound::OpenDoor, transform(), kSoundVolume);
+  furniture::PlayAt(Sound::OpenDoor, transform(), kDoorSoundVolume);
   _State = State::Using;
-  furniture::TurnYaw(_doorRotation.Get(), DoorObject::kOpenYaw, kTurnSeconds);
+  furniture::TurnYaw(_doorRotation.Get(), DoorObject::kOpenYaw, kDoorTurnSeconds);
 }
 
 void DoorObject::CloseDoor() {
   if (_State != State::Using) return;
-  furniture::PlayAt(Sound::CloseDoor, transform(), kSoundVolume);
+  furniture::PlayAt(Sound::CloseDoor, transform(), kDoorSoundVolume);
   _State = State::None;
-  furniture::TurnYaw(_doorRotation.Get(), 0, kTurnSeconds);
+  furniture::TurnYaw(_doorRotation.Get(), 0, kDoorTurnSeconds);
 }
 
 void DoorObject::DisableRequire() {

@@ -5,8 +5,8 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.5f;
-constexpr float kOpenYaw = 90;
+constexpr float kOvenTurnSeconds = 0.5f;
+constexpr float kOvenOpenYaw = 90;
 
 }  // namespace
 
@@ -29,10 +29,10 @@ void ElectricOvenObject::OnListenMessage(const TextList& msg) {
   if (msg.empty()) return;
   if (_State == State::None) {
     _State = State::Using;
-    furniture::TurnYaw(_doorRotation.Get(), kOpenYaw, kTurnSeconds);
+    furniture::TurnYaw(_doorRotation.Get(), kOvenOpenYaw, kOvenTurnSeconds);
   } else if (_State == State::Using) {
     _State = State::None;
-    furniture::TurnYaw(_doorRotation.Get(), 0, kTurnSeconds);
+    furniture::TurnYaw(_doorRotation.Get(), 0, kOvenTurnSeconds);
   }
 }
 

@@ -6,8 +6,8 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.5f;
-constexpr float kOpenYaw = 90;
+constexpr float kFridgeTurnSeconds = 0.5f;
+constexpr float kFridgeOpenYaw = 90;
 
 bool IsPart(const FridgeObject::DoorInfo& info, const std::string& name) {
   return info._DoorTarget && info._DoorTarget->gameObject()->name() == name;
@@ -36,7 +36,7 @@ void FridgeObject::OnListenMessage(const TextList& msg) {
     if (!IsPart(info, msg[ItemMessage::PartName])) continue;
     const bool closing = info._State != State::None;
     info._State = closing ? State::None : State::Using;
-    furniture::TurnYawLevel(info._DoorRotation.Get(), closing ? 0 : kOpenYaw, kTurnSeconds);
+    furniture::TurnYawLevel(info._DoorRotation.Get(), closing ? 0 : kFridgeOpenYaw, kFridgeTurnSeconds);
     return;
   }
 }

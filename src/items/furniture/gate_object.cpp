@@ -11,12 +11,12 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.5f;
-constexpr float kShutTolerance = 1;
+constexpr float kGateTurnSeconds = 0.5f;
+constexpr float kGateShutTolerance = 1;
 
 // Read in 0..360, as the wing's transform gives it: a wing at -40 reads 320 and so counts as open.
 bool StandsOpen(const platform::Transform* wing) {
-  return wing && wing->localEulerAngles().y > kShutTolerance;
+  return wing && wing->localEulerAngles().y > kGateShutTolerance;
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ void GateObject::OnListenMessage(const TextList& msg) {
 void GateObject::ToggleWings() {
   platform::Transform* left = _rotationLeft.Get();
   platform::Transform* right = _rotationRight.Get();
-  furniture::TurnYaw(left, StandsOpen(left) ? 0 : -_targetRotation, kTurnSeconds);
-  furniture::TurnYaw(right, StandsOpen(right) ? 0 : _targetRotation, kTurnSeconds);
+  furniture::TurnYaw(left, StandsOpen(left) ? 0 : -_targetRotation, kGateTurnSeconds);
+  furniture::TurnYaw(right, StandsOpen(right) ? 0 : _targetRotation, kGateTurnSeconds);
 }
 
 void GateObject::ImportData(const TextList& msg) {

@@ -11,7 +11,7 @@ namespace sneakout {
 namespace {
 
 constexpr float kMoveSeconds = 0.5f;
-constexpr float kSoundVolume = 0.5f;
+constexpr float kInteractSoundVolume = 0.5f;
 constexpr float kSlanderOpenScaleZ = 1.7f;
 constexpr float kSlanderOpenZ = 0.19f;
 constexpr float kSlanderClosedZ = -0.253f;
@@ -45,7 +45,7 @@ void InteractObject::OnListenMessage(const TextList& msg) {
 void InteractObject::PlayPartSound(Sound id) {
   // The designer left the part without a closing sound: said in both directions, as the part is used.
   if (closeSound == Sound::None) platform::log::Error(name() + " null sound");
-  furniture::PlayAt(id, transform(), kSoundVolume);
+  furniture::PlayAt(id, transform(), kInteractSoundVolume);
 }
 
 platform::Vec3 InteractObject::DrawerOffset() const {

@@ -11,12 +11,12 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.5f;
-constexpr float kSoundVolume = 0.5f;
+constexpr float kCabinetTurnSeconds = 0.5f;
+constexpr float kCabinetSoundVolume = 0.5f;
 constexpr float kLeftOpenYaw = 90;
 constexpr float kRightOpenYaw = -90;
 // Angles read back from a rotation are never exactly 0: a wing within this of it is shut.
-constexpr float kShutTolerance = 0.5f;
+constexpr float kCabinetShutTolerance = 0.5f;
 
 }  // namespace
 
@@ -57,12 +57,12 @@ void MedicineCabinetObject::OnListenMessage(const TextList& msg) {
 
 void MedicineCabinetObject::Swing(platform::Transform* wing, float openYaw) {
   if (!wing) return;
-  if (std::abs(furniture::SignedYaw(wing)) > kShutTolerance) {
-    furniture::PlayAt(Sound::CloseDoor, transform(), kSoundVolume);
-    furniture::TurnYaw(wing, 0, kTurnSeconds);
+  if (std::abs(furniture::SignedYaw(wing)) > kCabinetShutTolerance) {
+    furniture::PlayAt(Sound::CloseDoor, transform(), kCabinetSoundVolume);
+    furniture::TurnYaw(wing, 0, kCabinetTurnSeconds);
   } else {
-    furniture::PlayAt(Sound::OpenDoor, transform(), kSoundVolume);
-    furniture::TurnYaw(wing, openYaw, kTurnSeconds);
+    furniture::PlayAt(Sound::OpenDoor, transform(), kCabinetSoundVolume);
+    furniture::TurnYaw(wing, openYaw, kCabinetTurnSeconds);
   }
 }
 

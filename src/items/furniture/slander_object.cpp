@@ -6,7 +6,7 @@
 namespace sneakout {
 namespace {
 
-constexpr float kSlideSeconds = 0.5f;
+constexpr float kSlanderSlideSeconds = 0.5f;
 constexpr float kOutZ = -0.11f;
 constexpr float kInZ = -0.001f;
 
@@ -27,7 +27,7 @@ void SlanderObject::OnListenMessage(const TextList& msg) {
   const bool out = _State == State::None;
   _State = out ? State::Using : State::None;
   furniture::MoveLocal(slide, VectorExtensions::WithZ(slide->localPosition(), out ? kOutZ : kInZ),
-                       kSlideSeconds);
+                       kSlanderSlideSeconds);
 }
 
 }  // namespace sneakout

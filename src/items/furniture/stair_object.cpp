@@ -6,14 +6,14 @@
 namespace sneakout {
 namespace {
 
-constexpr float kSlideSeconds = 0.2f;
+constexpr float kStairSlideSeconds = 0.2f;
 constexpr float kDownY = -0.32f;
 constexpr float kUpY = 0.5f;
 
 void SlideHatch(platform::Transform* hatch, float y) {
   if (!hatch) return;
   platform::tween::Kill(hatch);
-  platform::tween::LocalMoveY(hatch, y, kSlideSeconds);
+  platform::tween::LocalMoveY(hatch, y, kStairSlideSeconds);
 }
 
 }  // namespace

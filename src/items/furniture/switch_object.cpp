@@ -6,7 +6,7 @@
 namespace sneakout {
 namespace {
 
-constexpr float kSoundVolume = 0.5f;
+constexpr float kSwitchSoundVolume = 0.5f;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void SwitchObject::OnListenMessage(const TextList& msg) {
   if (msg.empty()) return;
   const bool on = _State == State::None;
   _State = on ? State::Using : State::None;
-  furniture::PlayAt(on ? Sound::SwitchOn : Sound::SwitchOff, transform(), kSoundVolume);
+  furniture::PlayAt(on ? Sound::SwitchOn : Sound::SwitchOff, transform(), kSwitchSoundVolume);
   for (const auto& active : _actives)
     if (platform::GameObject* o = active.Get()) StaticVariable::SetActiveWithMainThresh(o, on);
 }

@@ -6,9 +6,9 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.5f;
-constexpr float kOpenYaw = 90;
-constexpr float kSoundVolume = 0.5f;
+constexpr float kWasherTurnSeconds = 0.5f;
+constexpr float kWasherOpenYaw = 90;
+constexpr float kWasherSoundVolume = 0.5f;
 constexpr platform::Color kChiliRed{1, 0, 0, 1};
 
 }  // namespace
@@ -43,16 +43,16 @@ void WashingMachineObject::OnListenMessage(const TextList& msg) {
 
 void WashingMachineObject::openDoor() {
   if (_State != State::None) return;
-  furniture::PlayAt(Sound::OpenDoor, transform(), kSoundVolume);
+  furniture::PlayAt(Sound::OpenDoor, transform(), kWasherSoundVolume);
   _State = State::Using;
-  furniture::TurnYaw(_rotationDoor.Get(), kOpenYaw, kTurnSeconds);
+  furniture::TurnYaw(_rotationDoor.Get(), kWasherOpenYaw, kWasherTurnSeconds);
 }
 
 void WashingMachineObject::closeDoor() {
   if (_State != State::Using) return;
-  furniture::PlayAt(Sound::CloseDoor, transform(), kSoundVolume);
+  furniture::PlayAt(Sound::CloseDoor, transform(), kWasherSoundVolume);
   _State = State::None;
-  furniture::TurnYaw(_rotationDoor.Get(), 0, kTurnSeconds);
+  furniture::TurnYaw(_rotationDoor.Get(), 0, kWasherTurnSeconds);
 }
 
 void WashingMachineObject::changeColorDrum(const platform::Color& color) {

@@ -10,7 +10,7 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTurnSeconds = 0.1f;
+constexpr float kWindowTurnSeconds = 0.1f;
 constexpr float kWing1Open = -70, kWing1Shut = -180;
 constexpr float kWing2Open = -110, kWing2Shut = 0;
 
@@ -42,8 +42,8 @@ void WindowObject::OnListenMessage(const TextList& msg) {
   }
   furniture::PlayAt(Sound::Creaking_Windows, transform(), 1);
   _active = true;
-  furniture::TurnYaw(_rotation1.Get(), kWing1Open, kTurnSeconds);
-  furniture::TurnYaw(_rotation2.Get(), kWing2Open, kTurnSeconds);
+  furniture::TurnYaw(_rotation1.Get(), kWing1Open, kWindowTurnSeconds);
+  furniture::TurnYaw(_rotation2.Get(), kWing2Open, kWindowTurnSeconds);
   bag->OnThrowImplementMethod(PoolName::CrowBar);
   if (GameRuntimeData* save = GameRuntimeData::Instance())
     save->RuntimeItemSave(SavedRecord::Of(*this, {SavedRecord::Flag(true)}));
@@ -55,13 +55,13 @@ void WindowObject::changStateWindows() {
   if (_State == State::None) {
     furniture::PlayAt(Sound::OpenDoor, transform(), 1);
     _State = State::Using;
-    furniture::TurnYaw(_rotation1.Get(), kWing1Open, kTurnSeconds);
-    furniture::TurnYaw(_rotation2.Get(), kWing2Open, kTurnSeconds);
+    furniture::TurnYaw(_rotation1.Get(), kWing1Open, kWindowTurnSeconds);
+    furniture::TurnYaw(_rotation2.Get(), kWing2Open, kWindowTurnSeconds);
   } else if (_State == State::Using) {
     furniture::PlayAt(Sound::CloseDoor, transform(), 1);
     _State = State::None;
-    furniture::TurnYaw(_rotation1.Get(), kWing1Shut, kTurnSeconds);
-    furniture::TurnYaw(_rotation2.Get(), kWing2Shut, kTurnSeconds);
+    furniture::TurnYaw(_rotation1.Get(), kWing1Shut, kWindowTurnSeconds);
+    furniture::TurnYaw(_rotation2.Get(), kWing2Shut, kWindowTurnSeconds);
   }
 }
 
