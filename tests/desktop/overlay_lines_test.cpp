@@ -17,7 +17,7 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;
+constexpr int kOverlayWidth = 640, kOverlayHeight = 360;
 
 struct Shot {
   int magenta = 0;  // pixels of the lines' colour
@@ -32,8 +32,8 @@ Shot Take(bool overlay_open) {
   o.scene_file = SNEAKOUT_TEST_DATA "/desktop/room.json";
   o.asset_dir = SNEAKOUT_ASSET_DIR;
   o.data_dir = dir;
-  o.width = kWidth;
-  o.height = kHeight;
+  o.width = kOverlayWidth;
+  o.height = kOverlayHeight;
   o.frames = 3;
   o.fixed_step = true;
   o.vsync = false;
@@ -51,7 +51,7 @@ Shot Take(bool overlay_open) {
     // the eye, above it and to its left, which projected as it is would land mirrored, low on the right.
     lines.push_back({p + f * 10.0f + r * 5.5f, p + f * 10.0f + r * 9.5f, magenta});
     lines.push_back({p - f * 5.0f + u * 2.0f - r * 4.5f, p - f * 5.0f + u * 2.0f - r * 2.5f, magenta});
-    shot.row = static_cast<int>(kHeight - 1 - eye->WorldToScreenPoint(p + f * 10.0f + r * 7.5f).y);
+    shot.row = static_cast<int>(kOverlayHeight - 1 - eye->WorldToScreenPoint(p + f * 10.0f + r * 7.5f).y);
   };
   EXPECT_EQ(sneakout::RunDesktop(o), 0);
   int w = 0, h = 0, n = 0;

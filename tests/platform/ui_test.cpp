@@ -19,7 +19,7 @@
 namespace platform {
 namespace {
 
-constexpr float kDt = 0.02f;
+constexpr float kUiDt = 0.02f;
 
 std::string Str(Vec2 v) {
   std::ostringstream s;
@@ -94,7 +94,7 @@ class UITest : public testing::Test {
   void Play(const ScriptedInput& script, int frames) {
     for (int i = 0; i < frames; ++i) {
       script.ApplyFor(engine_);
-      engine_.Frame(kDt);
+      engine_.Frame(kUiDt);
     }
   }
   void Tap(Vec2 at) { Play(ScriptedInput().Tap(engine_.time().frameCount, at), 3); }
@@ -172,7 +172,7 @@ TEST_F(UITest, TheTopmostWidgetUnderTheFingerTakesTheTapAndTheDrag) {
     script.Tap(1, {960, 540}).Drag(5, 7, {960, 540}, {1300, 540});
     for (int i = 0; i < 10; ++i) {
       script.ApplyFor(engine);
-      engine.Frame(kDt);
+      engine.Frame(kUiDt);
     }
     EXPECT_EQ(clicks, std::string(c.clicked).empty() ? std::vector<std::string>{}
                                                      : std::vector<std::string>{c.clicked});
@@ -244,11 +244,11 @@ TEST_F(UITest, AHandlerMayDestroyTheUIWhileOtherFingersAreRouted) {
   close->onClick.AddListener([this, canvas] { engine_.Destroy(canvas); });
   input().HostTouch(0, {300, 300}, TouchPhase::Began);
   input().HostTouch(1, {900, 300}, TouchPhase::Began);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   input().HostTouch(0, {300, 300}, TouchPhase::Ended);  // routed first: closes everything
   input().HostTouch(1, {900, 300}, TouchPhase::Ended);
-  engine_.Frame(kDt);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(clicks_, std::vector<std::string>{"Close"});
   EXPECT_EQ(engine_.FindByPath("Canvas"), nullptr);
   EXPECT_FALSE(events().IsPointerOverGameObject(1));
@@ -259,23 +259,23 @@ TEST_F(UITest, IsPointerOverGameObjectAnswersForEachFingerAndTheMouse) {
   MakeButton(canvas, "Button", {300, 300});
   input().HostTouch(0, {300, 300}, TouchPhase::Began);
   input().HostTouch(1, {1500, 800}, TouchPhase::Began);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_TRUE(events().IsPointerOverGameObject(0));
   EXPECT_FALSE(events().IsPointerOverGameObject(1));
   EXPECT_TRUE(events().IsPointerOverGameObject()) << "the mouse id asks for the finger driving the pointer";
   input().HostTouch(0, {310, 300}, TouchPhase::Ended);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_TRUE(events().IsPointerOverGameObject(0)) << "still known on the frame it lifts";
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_FALSE(events().IsPointerOverGameObject(0));
   EXPECT_EQ(events().PointerData(0), nullptr);
 
   input().HostTouch(1, {1500, 800}, TouchPhase::Ended);
   input().HostPointer({320, 310}, false);  // hovering, no button
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_TRUE(events().IsPointerOverGameObject());
   canvas->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_FALSE(events().IsPointerOverGameObject());
 }
 
@@ -540,7 +540,7 @@ TEST_F(UITest, AToggleGroupKeepsExactlyOneOn) {
         [&changes, name](bool on) { changes.push_back(name + (on ? " on" : " off")); });
     toggles.push_back(t);
   }
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggles[2]});
   changes.clear();
   Tap({500, 200});
@@ -568,21 +568,21 @@ TEST_F(UITest, AnInputFieldTakesTypedTextWhileSelected) {
   field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
 
   input().HostText("12");  // typed before it is selected: not taken
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   Tap({500, 500});
   ASSERT_TRUE(field->isFocused());
   EXPECT_EQ(events().currentSelectedGameObject(), o);
   input().HostText("-1a2");  // the minus counts only at the start, the letter not at all
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(field->text(), "-12");
   EXPECT_FALSE(hint->enabled());
   input().HostKey(Key::Backspace, true);
   input().HostText("345");  // the limit keeps "-134"
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(field->text(), "-134");
   EXPECT_EQ(label->text, "-134");
   input().HostKey(Key::Return, true);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ended, std::vector<std::string>{"-134"});
 
@@ -593,10 +593,10 @@ TEST_F(UITest, AnInputFieldTakesTypedTextWhileSelected) {
   EXPECT_EQ(label->text, "**");
   Tap({500, 500});
   input().HostText("9");
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(field->text(), "129");
   input().HostKey(Key::Escape, true);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(field->text(), "12");
   Tap({500, 500});
   Tap({1500, 900});
@@ -610,17 +610,17 @@ TEST_F(UITest, AButtonShowsItsStateThroughItsGraphicsTint) {
   Image* image = button->GetComponent<Image>();
   button->colors.fadeDuration = 0.1f;
   input().HostTouch(0, {500, 500}, TouchPhase::Began);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Pressed);
   EXPECT_LT(image->tint.r, 1.0f);
   EXPECT_GT(image->tint.r, button->colors.pressedColor.r) << "fading, not jumping";
-  for (int i = 0; i < 6; ++i) engine_.Frame(kDt);
+  for (int i = 0; i < 6; ++i) engine_.Frame(kUiDt);
   EXPECT_FLOAT_EQ(image->tint.r, button->colors.pressedColor.r);
   input().HostTouch(0, {500, 500}, TouchPhase::Ended);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Selected);
   canvas->AddComponent<CanvasGroup>()->interactable = false;
-  for (int i = 0; i < 7; ++i) engine_.Frame(kDt);
+  for (int i = 0; i < 7; ++i) engine_.Frame(kUiDt);
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Disabled);
   EXPECT_FLOAT_EQ(image->tint.a, button->colors.disabledColor.a);
   EXPECT_EQ(image->color, Color::White()) << "the designer's colour is left alone";
@@ -640,10 +640,10 @@ TEST_F(UITest, TweenShortcutsDriveUIValues) {
   ui::SizeTo(rt, {300, 40}, 0.1f);
   ui::AnchorMove(rt, {600, 700}, 0.1f);
   ui::Type(label, "<b>Hi</b> you", 0.1f);
-  engine_.Frame(kDt);
+  engine_.Frame(kUiDt);
   EXPECT_GT(group->alpha, 0);
   EXPECT_LT(group->alpha, 1);
-  for (int i = 0; i < 10; ++i) engine_.Frame(kDt);
+  for (int i = 0; i < 10; ++i) engine_.Frame(kUiDt);
   EXPECT_FLOAT_EQ(group->alpha, 0);
   EXPECT_FLOAT_EQ(image->fillAmount, 1);
   EXPECT_EQ(label->color, (Color{1, 0, 0, 1}));

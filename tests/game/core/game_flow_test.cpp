@@ -15,16 +15,16 @@
 
 using namespace sneakout;
 using game_testing::GameTest;
-using State = GameManager::GameState;
+using FlowState = GameManager::GameState;
 
 namespace {
 
 class StateRecorder : public platform::Component {
  public:
-  std::vector<State> seen;
+  std::vector<FlowState> seen;
   void OnEnable() override { InGameEvent::OnGameState.Add(this, &StateRecorder::OnGameState); }
   void OnDisable() override { InGameEvent::OnGameState.Remove(this, &StateRecorder::OnGameState); }
-  void OnGameState(State s) { seen.push_back(s); }
+  void OnGameState(FlowState s) { seen.push_back(s); }
 };
 
 // The game's run services, installed over them for as long as it lives, keeping the popups the
@@ -77,16 +77,16 @@ TEST_F(GameFlow, EveryStateChangeIsAnnouncedOnceWithItsLastValueOfTheFrame) {
   auto* recorder = engine().CreateObject("Recorder")->AddComponent<StateRecorder>();
   GameManager* gm = MakeGameManager();
   RunFrames(1);
-  EXPECT_EQ(recorder->seen, (std::vector<State>{State::InGame}));
+  EXPECT_EQ(recorder->seen, (std::vector<FlowState>{FlowState::InGame}));
 
-  gm->_GameState = State::Pause;  // and undone in the same frame: nothing to announce
-  gm->_GameState = State::InGame;
+  gm->_GameState = FlowState::Pause;  // and undone in the same frame: nothing to announce
+  gm->_GameState = FlowState::InGame;
   RunFrames(1);
-  gm->_GameState = State::JustLooks;
-  gm->_GameState = State::Pause;
+  gm->_GameState = FlowState::JustLooks;
+  gm->_GameState = FlowState::Pause;
   RunFrames(2);
-  EXPECT_EQ(recorder->seen, (std::vector<State>{State::InGame, State::Pause}));
-  EXPECT_EQ(gm->_gameState, State::Pause);
+  EXPECT_EQ(recorder->seen, (std::vector<FlowState>{FlowState::InGame, FlowState::Pause}));
+  EXPECT_EQ(gm->_gameState, FlowState::Pause);
 }
 
 TEST_F(GameFlow, EverySixthDeathOffersTheDifficultyAndVictoriesDoNotCount) {
@@ -108,9 +108,9 @@ TEST_F(GameFlow, EverySixthDeathOffersTheDifficultyAndVictoriesDoNotCount) {
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
     recorder.popups.clear();
-    gm->_GameState = State::InGame;
+    gm->_GameState = FlowState::InGame;
     gm->OnGameComplete(steps[i].result);
-    EXPECT_EQ(gm->_GameState, State::Complete);
+    EXPECT_EQ(gm->_GameState, FlowState::Complete);
     EXPECT_EQ(manager->NumberOfDead, steps[i].dead_after);
     const std::vector<std::string> asked =
         *steps[i].popup ? std::vector<std::string>{steps[i].popup} : std::vector<std::string>{};

@@ -19,12 +19,12 @@
 
 using namespace sneakout;
 using game_testing::GameTest;
-using State = GameManager::GameState;
+using FlowState = GameManager::GameState;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLoadingFrame = 1.0f / 60.0f;
 constexpr double kStartOfTime = 1798761600;  // headless clocks start on 2027-01-01 00:00 UTC
 
 // The first simulated time at which `happened` held after a frame, or nothing.
@@ -34,12 +34,12 @@ struct Timeline {
 
 // The game states announced on the bus, in order.
 struct StatesHeard {
-  std::vector<State> heard;
-  void On(State s) { heard.push_back(s); }
+  std::vector<FlowState> heard;
+  void On(FlowState s) { heard.push_back(s); }
 };
 
 // Until the home screen is built, Home is announced and then the saved run is played at once.
-const std::vector<State> kThroughHome = {State::Home, State::InGame};
+const std::vector<FlowState> kThroughHome = {FlowState::Home, FlowState::InGame};
 
 class LoadingFlow : public GameTest {
  protected:
@@ -63,7 +63,7 @@ class LoadingFlow : public GameTest {
       if (!when && now) when = engine().time().time;
     };
     while (engine().time().time < seconds) {
-      engine().Frame(kFrame);
+      engine().Frame(kLoadingFrame);
       note(t.faded_in, group->alpha >= 1.0f);
       note(t.filling, bar->fillAmount > 0 && bar->fillAmount < 1);
       note(t.loaded_ingame, engine().activeSceneIndex() == 1);
@@ -76,7 +76,7 @@ class LoadingFlow : public GameTest {
   static void ExpectNear(const std::optional<double>& when, double expected, const char* what) {
     ASSERT_TRUE(when.has_value()) << what << " never happened";
     // Frame granularity: a step lands within two frames of its time.
-    EXPECT_NEAR(*when, expected, 2.5 * kFrame) << what;
+    EXPECT_NEAR(*when, expected, 2.5 * kLoadingFrame) << what;
   }
 };
 
@@ -86,7 +86,7 @@ TEST_F(LoadingFlow, FirstStartGoesFromLoadingToPlayBehindTheLoadingScreen) {
   platform::log::Capture log;
   const Timeline t = RunFromLoadingScene(3.4);
   // The request is made on the first frame; each step is timed from there.
-  const double start = kFrame;
+  const double start = kLoadingFrame;
   ExpectNear(t.faded_in, start + 0.5, "fade in");
   ExpectNear(t.filling, start + 0.5, "fill start");
   ExpectNear(t.loaded_ingame, start + 1.0, "Ingame load");
@@ -95,7 +95,7 @@ TEST_F(LoadingFlow, FirstStartGoesFromLoadingToPlayBehindTheLoadingScreen) {
 
   GameManager* gm = GameManager::Instance();
   ASSERT_NE(gm, nullptr);
-  EXPECT_EQ(gm->_GameState, State::InGame);  // the first start ever plays at once
+  EXPECT_EQ(gm->_GameState, FlowState::InGame);  // the first start ever plays at once
   EXPECT_EQ(log.Count("[GameManager] GameState"), 1u);
   EXPECT_TRUE(log.Contains("[GameManager] GameState InGame"));
   EXPECT_TRUE(Manager::Instance()->IsIngame);
@@ -136,7 +136,7 @@ TEST_F(LoadingFlow, AResetReloadsTheHouseBehindTheLoadingScreenWithNobodyCaught)
   RunSeconds(0.5);
   EXPECT_TRUE(manager->IsIngame);
   EXPECT_EQ(states_.heard, kThroughHome);  // no longer the first start
-  EXPECT_EQ(fresh->_GameState, State::InGame);
+  EXPECT_EQ(fresh->_GameState, FlowState::InGame);
 }
 
 // The last load's screen waits a second before it hides; a new load asked for in that second must
@@ -158,13 +158,13 @@ TEST_F(LoadingFlow, ALoadAskedForWhileTheLastScreenWaitsToHideStillCompletes) {
 TEST_F(LoadingFlow, ALaterStartShowsTheHomeScreenAndCountsNewDaysByTheDayOfTheMonth) {
   struct Start {
     int64_t local_seconds;  // wall clock of the process
-    std::vector<State> states;
+    std::vector<FlowState> states;
     int number_of_day;
   };
   const int64_t jan5 = 1798761600 + 4 * 86400;
   const int64_t feb5 = jan5 + 31 * 86400;
   const std::vector<Start> starts = {
-      {jan5, {State::InGame}, 1},   // first start ever: straight into play
+      {jan5, {FlowState::InGame}, 1},   // first start ever: straight into play
       {feb5, kThroughHome, 1},      // the 5th again, another month: the same day
       {feb5 + 86400, kThroughHome, 2},
   };
@@ -230,7 +230,7 @@ TEST_F(LoadingFlow, WithoutAProgressImageTheFillCompletesAtOnce) {
 TEST_F(LoadingFlow, AResumedRunEntersInGameWithMusicAndClearsTheFlag) {
   RunFromLoadingScene(3.0);
   ASSERT_NE(GameManager::Instance(), nullptr);
-  ASSERT_EQ(GameManager::Instance()->_GameState, State::InGame);  // first start ever
+  ASSERT_EQ(GameManager::Instance()->_GameState, FlowState::InGame);  // first start ever
   GameRuntimeData* data = GameRuntimeData::Instance();
   ASSERT_NE(data, nullptr);
   MusicManager* music = MusicManager::Instance();
@@ -242,7 +242,7 @@ TEST_F(LoadingFlow, AResumedRunEntersInGameWithMusicAndClearsTheFlag) {
   engine().LoadScene(1);
   RunSeconds(0.5);
   ASSERT_NE(GameManager::Instance(), nullptr);
-  EXPECT_EQ(GameManager::Instance()->_GameState, State::InGame);
+  EXPECT_EQ(GameManager::Instance()->_GameState, FlowState::InGame);
   EXPECT_FALSE(data->IsGameEvent);
   EXPECT_TRUE(music->audioSource->isPlaying());
 }

@@ -18,7 +18,7 @@
 using namespace sneakout;
 using namespace object_testing;
 using platform::Vec3;
-using State = ItemCore::State;
+using ItemState = ItemCore::State;
 using GameStateOf = GameManager::GameState;
 
 namespace {
@@ -116,7 +116,7 @@ TEST_F(CarriedItemsTest, WithSixImplementsCarriedAClaimLeavesTheItemWhereItLiesA
   RunSeconds(0.45);
   EXPECT_TRUE(Shown("Apple"));
   ExpectNear(At("Apple")->position(), home);
-  EXPECT_EQ(Item<ImplementObject>("Apple")->_State, State::None);
+  EXPECT_EQ(Item<ImplementObject>("Apple")->_State, ItemState::None);
   EXPECT_EQ(Bag().size(), 6u);
 
   // A kind used up frees a place: the same tap now takes it.
@@ -216,10 +216,10 @@ TEST_F(CarriedItemsTest, TheAppleIsLookedAtWithATapThenClaimedOrDroppedFromTheVi
   auto* apple = Item<ImplementObject>("Apple");
   const Vec3 home = apple->transform()->position();
   Press("Apple/Mesh");  // the interaction button does not open it
-  EXPECT_EQ(apple->_State, State::None);
+  EXPECT_EQ(apple->_State, ItemState::None);
 
   Tap("Apple/Mesh");
-  EXPECT_EQ(apple->_State, State::Using);
+  EXPECT_EQ(apple->_State, ItemState::Using);
   EXPECT_EQ(apple->_JustLooksState, "Claim");
   EXPECT_EQ(GameManager::Instance()->_GameState, GameStateOf::JustLooks);
   RunFrames(1);
@@ -227,7 +227,7 @@ TEST_F(CarriedItemsTest, TheAppleIsLookedAtWithATapThenClaimedOrDroppedFromTheVi
 
   // Dropped: it stays where the view held it, and that is its place from now on.
   apple->JustLooksOnDropButton();
-  EXPECT_EQ(apple->_State, State::None);
+  EXPECT_EQ(apple->_State, ItemState::None);
   EXPECT_EQ(GameManager::Instance()->_GameState, GameStateOf::InGame);
   EXPECT_TRUE(apple->_JustLooksState.empty());
   ExpectNear(apple->_initalizedPosition, Vec3(0, 4, 3.5f));
@@ -243,7 +243,7 @@ TEST_F(CarriedItemsTest, TheAppleIsLookedAtWithATapThenClaimedOrDroppedFromTheVi
   EXPECT_EQ(Bag(), (std::vector<PoolName>{PoolName::Apple}));
   EXPECT_EQ(Bus().taken, (std::vector<std::pair<std::string, bool>>{{"Apple", true}}));
   EXPECT_FALSE(Shown("Apple"));
-  EXPECT_EQ(apple->_State, State::None);
+  EXPECT_EQ(apple->_State, ItemState::None);
   EXPECT_FALSE(apple->IsJustLooksSubscribed());
   EXPECT_EQ(GameManager::Instance()->_GameState, GameStateOf::InGame);
 }

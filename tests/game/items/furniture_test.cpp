@@ -24,7 +24,7 @@
 using namespace sneakout;
 using namespace object_testing;
 using platform::Vec3;
-using State = ItemCore::State;
+using ItemState = ItemCore::State;
 
 namespace {
 
@@ -111,14 +111,14 @@ TEST_F(FurnitureTest, EveryKindOpensToItsPoseAndClosesBack) {
     ItemCore* owner = c.owner ? Item<ItemCore>(c.owner) : nullptr;
     ExpectNear(c.pose(), c.closed);
     if (owner) {
-      EXPECT_EQ(owner->GetState(partName), State::None);
+      EXPECT_EQ(owner->GetState(partName), ItemState::None);
     }
 
     Tap(c.part);
     RunSeconds(c.seconds + 0.02);
     ExpectNear(c.pose(), c.open);
     if (owner) {
-      EXPECT_EQ(owner->GetState(partName), State::Using);
+      EXPECT_EQ(owner->GetState(partName), ItemState::Using);
       Item<ListenMessage>(c.part)->SendMessage({"Outline", "Enable"});
       EXPECT_FALSE(Outlined(c.part)) << "an open part takes no outline";
     }
@@ -127,7 +127,7 @@ TEST_F(FurnitureTest, EveryKindOpensToItsPoseAndClosesBack) {
     RunSeconds(c.seconds + 0.02);
     ExpectNear(c.pose(), c.closed);
     if (owner) {
-      EXPECT_EQ(owner->GetState(partName), State::None);
+      EXPECT_EQ(owner->GetState(partName), ItemState::None);
     }
   }
   // A door that is not locked reports and saves every click, with the state it is heading for.
@@ -135,7 +135,7 @@ TEST_F(FurnitureTest, EveryKindOpensToItsPoseAndClosesBack) {
   EXPECT_EQ(Bus().missions.front(),
             (std::pair<PoolName, TextList>{PoolName::Door, {"cua2", "None", "Using"}}));
   // The other parts of a cabinet or fridge stayed shut throughout.
-  EXPECT_EQ(Item<ItemCore>("Fridge")->GetState("Bottom Panel"), State::None);
+  EXPECT_EQ(Item<ItemCore>("Fridge")->GetState("Bottom Panel"), ItemState::None);
 }
 
 TEST_F(FurnitureTest, ALockedDoorOpensOnlyForThePlayerCarryingItsKeyAndUsesItUp) {
@@ -147,7 +147,7 @@ TEST_F(FurnitureTest, ALockedDoorOpensOnlyForThePlayerCarryingItsKeyAndUsesItUp)
     EXPECT_TRUE(log.Contains("TutorialSystem.ShowMessage The door is locked. A key is required to open it."));
   }
   EXPECT_EQ(Playing(Sound::DoorFailed), 1);
-  EXPECT_EQ(door->_State, State::None);
+  EXPECT_EQ(door->_State, ItemState::None);
   EXPECT_EQ(Bus().tutorials, (std::vector<std::string>{"_tutorial_2nd"}));
   EXPECT_EQ(Bus().missions.back().second, (TextList{"cua1", "KeyGold", "None"}));
   EXPECT_EQ(DoorRecord("cua1"), (TextList{"cua1", "KeyGold", "None"}));
@@ -164,7 +164,7 @@ TEST_F(FurnitureTest, ALockedDoorOpensOnlyForThePlayerCarryingItsKeyAndUsesItUp)
   EXPECT_EQ(door->_require, PoolName::KeyGold);
   Tap("cua1/Rotation/Leaf");
   RunSeconds(0.52);
-  EXPECT_EQ(door->_State, State::Using) << "the player cannot shut a locked door either";
+  EXPECT_EQ(door->_State, ItemState::Using) << "the player cannot shut a locked door either";
   door->CloseDoor();
   RunSeconds(0.52);
 
@@ -174,7 +174,7 @@ TEST_F(FurnitureTest, ALockedDoorOpensOnlyForThePlayerCarryingItsKeyAndUsesItUp)
   Bus().Clear();
   Tap("cua1/Rotation/Leaf");
   EXPECT_EQ(door->_require, PoolName::None);
-  EXPECT_EQ(door->_State, State::Using);
+  EXPECT_EQ(door->_State, ItemState::Using);
   EXPECT_TRUE(Bag().empty());
   EXPECT_EQ(Bus().thrown, (std::vector<PoolName>{PoolName::KeyGold}));
   EXPECT_EQ(Bus().tutorials, (std::vector<std::string>{"tutorial_3rd"}));
@@ -210,10 +210,10 @@ TEST_F(FurnitureTest, AnUnlockedDoorComesBackOpenWhenTheSceneIsLoadedAgain) {
   GameSaveRestore::CreateFromGameSave();
   RunSeconds(0.52);
   EXPECT_EQ(Door("cua1")->_require, PoolName::None);
-  EXPECT_EQ(Door("cua1")->_State, State::Using);
+  EXPECT_EQ(Door("cua1")->_State, ItemState::Using);
   EXPECT_NEAR(Yaw(At("cua1/Rotation")), -90, 1e-3f);
   EXPECT_FALSE(Shown("cua1/Rotation/Lock"));
-  EXPECT_EQ(Door("cua2")->_State, State::None);
+  EXPECT_EQ(Door("cua2")->_State, ItemState::None);
   EXPECT_NEAR(Yaw(At("cua2/Rotation")), 0, 1e-3f);
   EXPECT_FALSE(engine().Find("Gold Key", true)->activeSelf());
   EXPECT_TRUE(Bag().empty());
@@ -224,7 +224,7 @@ TEST_F(FurnitureTest, DoorsAndDrawersIgnoreClicksDuringALevelEventAndTheLookAlik
   Tap("cua2/Rotation/Leaf");
   Tap("Kitchen Drawers/Position/Front");
   RunSeconds(0.6);
-  EXPECT_EQ(Door("cua2")->_State, State::None);
+  EXPECT_EQ(Door("cua2")->_State, ItemState::None);
   EXPECT_TRUE(Bus().missions.empty());
   EXPECT_NEAR(At("Kitchen Drawers/Position")->localPosition().z, 0, 1e-4f);
   // The oven does not check the event.
@@ -246,21 +246,21 @@ TEST_F(FurnitureTest, ADrawerIgnoresClicksWhileItMovesAndTheReplayShutsPartsAtOn
   EXPECT_EQ(drawer->_interactType, InteractObject::InteractType::Drawer) << "from its name";
   Tap("Kitchen Drawers/Position/Front");
   RunSeconds(0.2);
-  EXPECT_EQ(drawer->_State, State::Changing);
+  EXPECT_EQ(drawer->_State, ItemState::Changing);
   Tap("Kitchen Drawers/Position/Front");  // ignored mid-move
   RunSeconds(0.32);
-  EXPECT_EQ(drawer->_State, State::Using);
+  EXPECT_EQ(drawer->_State, ItemState::Using);
   EXPECT_NEAR(drawer->transform()->localPosition().z, 2, 1e-4f);
 
   Tap("Linen Cupboard/Rotation/Panel");
   Tap("cua2/Rotation/Leaf");
   RunSeconds(0.1);                     // the wing and the door are still turning
   InGameEvent::OnGameReplay.Raise(1);  // only 2 resets
-  EXPECT_EQ(drawer->_State, State::Using);
+  EXPECT_EQ(drawer->_State, ItemState::Using);
   InGameEvent::OnGameReplay.Raise(2);
   for (ItemCore* part :
        std::vector<ItemCore*>{drawer, Item<ItemCore>("Linen Cupboard/Rotation"), Door("cua2")})
-    EXPECT_EQ(part->_State, State::None) << part->name();
+    EXPECT_EQ(part->_State, ItemState::None) << part->name();
   RunSeconds(0.6);  // nothing is still moving them
   EXPECT_NEAR(drawer->transform()->localPosition().z, 0, 1e-4f);
   EXPECT_NEAR(Yaw(At("Linen Cupboard/Rotation")), 0, 1e-3f);
@@ -284,7 +284,7 @@ TEST_F(FurnitureTest, TheWindowStaysShutWithoutTheCrowbarAndIsForcedOnceWithIt) 
   }
   RunSeconds(0.6);
   EXPECT_FALSE(window->_active);
-  EXPECT_EQ(window->_State, State::None);
+  EXPECT_EQ(window->_State, ItemState::None);
   EXPECT_NEAR(std::abs(Yaw(wing1)), 180, 1e-3f);
   EXPECT_NEAR(Yaw(wing2), 0, 1e-3f);
   EXPECT_TRUE(ItemRecord("Study Window").empty());
@@ -295,7 +295,7 @@ TEST_F(FurnitureTest, TheWindowStaysShutWithoutTheCrowbarAndIsForcedOnceWithIt) 
   EXPECT_EQ(Playing(Sound::Creaking_Windows), 1);
   RunSeconds(0.12);
   EXPECT_TRUE(window->_active);
-  EXPECT_EQ(window->_State, State::Using);
+  EXPECT_EQ(window->_State, ItemState::Using);
   EXPECT_NEAR(Yaw(wing1), -70, 1e-3f);
   EXPECT_NEAR(Yaw(wing2), -110, 1e-3f);
   EXPECT_TRUE(Bag().empty());
@@ -308,7 +308,7 @@ TEST_F(FurnitureTest, TheWindowStaysShutWithoutTheCrowbarAndIsForcedOnceWithIt) 
   // Forced once, it opens and shuts with no crowbar.
   Tap("Study Window/Wing1/Pane");
   RunSeconds(0.12);
-  EXPECT_EQ(window->_State, State::None);
+  EXPECT_EQ(window->_State, ItemState::None);
   EXPECT_NEAR(std::abs(Yaw(wing1)), 180, 1e-3f);
   EXPECT_NEAR(Yaw(wing2), 0, 1e-3f);
 
@@ -378,7 +378,7 @@ TEST_F(FurnitureTest, TheWashingMachineTakesTheChiliPowderThroughItsOpenDoor) {
 
   Tap("WashingMachine/Drum");  // shut: it opens, the powder stays in the bag
   RunSeconds(0.52);
-  EXPECT_EQ(machine->_State, State::Using);
+  EXPECT_EQ(machine->_State, ItemState::Using);
   EXPECT_NEAR(Yaw(door), 90, 1e-3f);
   EXPECT_EQ(Bag(), (std::vector<PoolName>{PoolName::ChiliPowder}));
   EXPECT_FALSE(machine->_isChili);
@@ -386,7 +386,7 @@ TEST_F(FurnitureTest, TheWashingMachineTakesTheChiliPowderThroughItsOpenDoor) {
   Tap("WashingMachine/Door/Panel");  // open, with the powder: in it goes and the door stays open
   RunSeconds(0.52);
   EXPECT_TRUE(machine->_isChili);
-  EXPECT_EQ(machine->_State, State::Using);
+  EXPECT_EQ(machine->_State, ItemState::Using);
   EXPECT_NEAR(Yaw(door), 90, 1e-3f);
   EXPECT_TRUE(Bag().empty());
   EXPECT_EQ(Bus().thrown, (std::vector<PoolName>{PoolName::ChiliPowder}));
@@ -396,7 +396,7 @@ TEST_F(FurnitureTest, TheWashingMachineTakesTheChiliPowderThroughItsOpenDoor) {
 
   Tap("WashingMachine/Drum");  // no powder now: it shuts
   RunSeconds(0.52);
-  EXPECT_EQ(machine->_State, State::None);
+  EXPECT_EQ(machine->_State, ItemState::None);
   EXPECT_NEAR(Yaw(door), 0, 1e-3f);
 
   // The mother's calls: the door, and the drum white again after her wait.

@@ -9,6 +9,7 @@
 #include "core/listen_message.h"
 #include "game/support/clicks_heard.h"
 #include "game/support/game_fixture.h"
+#include "game/support/object_scene.h"
 #include "items/carried/carried_items.h"
 #include "items/carried/implement_object.h"
 #include "items/core/none_object.h"
@@ -22,8 +23,9 @@
 using namespace sneakout;
 using game_testing::GameTest;
 using platform::Vec3;
+using object_testing::ExpectNear;
 using GameStateOf = GameManager::GameState;
-using State = ItemCore::State;
+using ItemState = ItemCore::State;
 
 namespace {
 
@@ -34,10 +36,10 @@ class TestCabinet : public StaticItemCore {
   std::vector<std::string> openParts;
   std::vector<TextList> heard;
 
-  State GetState(const std::string& name) const override {
+  ItemState GetState(const std::string& name) const override {
     for (const auto& part : openParts)
-      if (part == name) return State::Using;
-    return State::None;
+      if (part == name) return ItemState::Using;
+    return ItemState::None;
   }
   void OnListenMessage(const TextList& msg) override { heard.push_back(msg); }
 };
@@ -63,12 +65,6 @@ class ItemCoreTest : public GameTest {
   static void Press(ListenMessage* part) { part->SendMessage({"Click", part->name(), part->gameObject()->tag()}); }
   GameStateOf GameStateNow() { return GameManager::Instance()->_GameState; }
 };
-
-void ExpectNear(const Vec3& actual, const Vec3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f);
-}
 
 }  // namespace
 
@@ -118,10 +114,10 @@ TEST_F(ItemCoreTest, OutlineIsRefusedForAPartItsOwnerReportsUsing) {
 
   // An object with one state answers the same for every part.
   auto* lighter = Item<ImplementObject>("Lighter");
-  lighter->_State = State::Using;
+  lighter->_State = ItemState::Using;
   Part("Lighter/Mesh")->SendMessage({"Outline", "Enable"});
   EXPECT_FALSE(Outlined("Lighter/Mesh"));
-  lighter->_State = State::None;
+  lighter->_State = ItemState::None;
   Part("Lighter/Mesh")->SendMessage({"Outline", "Enable"});
   EXPECT_TRUE(Outlined("Lighter/Mesh"));
 
@@ -153,12 +149,12 @@ TEST_F(ItemCoreTest, AnObjectEnabledAgainIsCreatedOnceAndStartsIdle) {
   const size_t states = InGameEvent::OnGameState.Count();
   for (int round = 0; round < 2; ++round) {
     for (ItemCore* item : std::vector<ItemCore*>{lighter, cola}) {
-      item->_State = State::Using;
+      item->_State = ItemState::Using;
       item->transform()->SetPosition(Vec3(9, 9, 9));
       item->gameObject()->SetActive(false);
       item->gameObject()->SetActive(true);
       EXPECT_TRUE(item->_IsCreated);
-      EXPECT_EQ(item->_State, State::None) << item->name();
+      EXPECT_EQ(item->_State, ItemState::None) << item->name();
     }
   }
   // Creation ran once: the pose remembered on creation is still the one the scene gave, not the one
@@ -179,9 +175,9 @@ TEST_F(ItemCoreTest, TheCloseUpViewHoldsTheObjectAtTheAnchorAndItsSubscriptionsO
   const size_t looks = InGameEvent::OnJoyStickRotationed.Count();
 
   Press(part);  // the interaction button: this object answers taps only
-  EXPECT_EQ(lighter->_State, State::None);
+  EXPECT_EQ(lighter->_State, ItemState::None);
   Tap(part);
-  EXPECT_EQ(lighter->_State, State::Using);
+  EXPECT_EQ(lighter->_State, ItemState::Using);
   EXPECT_EQ(lighter->_JustLooksState, "Claim");
   EXPECT_EQ(GameStateNow(), GameStateOf::JustLooks);
   EXPECT_FALSE(collider->enabled());
@@ -211,7 +207,7 @@ TEST_F(ItemCoreTest, TheCloseUpViewHoldsTheObjectAtTheAnchorAndItsSubscriptionsO
   PoolManager::Instance()->PushPool(lighter->gameObject(), PoolName::Lighter, true);
   RunFrames(1);
   EXPECT_FALSE(lighter->gameObject()->activeSelf());
-  EXPECT_EQ(lighter->_State, State::Using);
+  EXPECT_EQ(lighter->_State, ItemState::Using);
   EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons + 1);
   InGameEvent::OnJoyStickRotationedMethod({10, 0});
   EXPECT_GT(platform::QuatAngle(lighter->transform()->rotation(), homeTurn), 4.9f);
@@ -219,7 +215,7 @@ TEST_F(ItemCoreTest, TheCloseUpViewHoldsTheObjectAtTheAnchorAndItsSubscriptionsO
   // "Exit" ends the view: idle, deaf to scene buttons and drags, collider back, and home it goes,
   // first to its place and then to its turn, 0.2 s each.
   InGameEvent::OnSceneButtonMethod("Exit");
-  EXPECT_EQ(lighter->_State, State::None);
+  EXPECT_EQ(lighter->_State, ItemState::None);
   EXPECT_FALSE(lighter->IsJustLooksSubscribed());
   EXPECT_EQ(InGameEvent::OnSceneButton.Count(), buttons);
   EXPECT_EQ(InGameEvent::OnJoyStickRotationed.Count(), looks);

@@ -20,7 +20,7 @@
 
 using namespace sneakout;
 using game_testing::GameTest;
-using State = ItemCore::State;
+using ItemState = ItemCore::State;
 
 namespace {
 
@@ -310,7 +310,7 @@ TEST_F(ProgressSave, ASavedRunComesBackAfterTheSceneIsLoadedAgainAndAfterALaterL
   Tap("Key Bedroom/Mesh");
   Tap("Knife Kitchen/Mesh");
   RunFrames(1);
-  EXPECT_EQ(door->_State, State::None);
+  EXPECT_EQ(door->_State, ItemState::None);
   EXPECT_EQ(save_->GetDoorInfomation()[0].ObjectData, (TextList{"cua1", "KeyGold", "None"}));
 
   // The scene again, as after a defeat: everything is back in place until the save is applied.
@@ -322,7 +322,7 @@ TEST_F(ProgressSave, ASavedRunComesBackAfterTheSceneIsLoadedAgainAndAfterALaterL
   GameSaveRestore::CreateFromGameSave();
   RunFrames(1);
   EXPECT_EQ(door->_require, PoolName::KeyGold);  // the key is carried, not used: still locked
-  EXPECT_EQ(door->_State, State::None);
+  EXPECT_EQ(door->_State, ItemState::None);
   EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::KeyGold, PoolName::Knife}));
   EXPECT_EQ(watcher->taken, (std::vector<std::pair<std::string, bool>>{{"Key Bedroom", false}, {"Knife Kitchen", false}}));
   EXPECT_FALSE(engine().Find("Key Bedroom", true)->activeSelf());
@@ -331,18 +331,18 @@ TEST_F(ProgressSave, ASavedRunComesBackAfterTheSceneIsLoadedAgainAndAfterALaterL
   // Now the carried key opens the door.
   Tap("cua1/Rotation/Wing");
   EXPECT_EQ(door->_require, PoolName::None);
-  EXPECT_EQ(door->_State, State::Using);
+  EXPECT_EQ(door->_State, ItemState::Using);
   EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Knife}));
 
   // A later launch: from the files, through the home screen's continue.
   Relaunch();
   LoadHouse();
   door = Item<DoorObject>("cua1");
-  EXPECT_EQ(door->_State, State::None);
+  EXPECT_EQ(door->_State, ItemState::None);
   GameSaveRestore::CreateFromGameSave();
   RunSeconds(0.6);
   EXPECT_EQ(door->_require, PoolName::None);
-  EXPECT_EQ(door->_State, State::Using);
+  EXPECT_EQ(door->_State, ItemState::Using);
   EXPECT_NEAR(furniture::SignedYaw(door->_doorRotation.Get()), -90, 0.01f);
   EXPECT_EQ(RuntimeData::Instance()->Implements, (std::vector<PoolName>{PoolName::Knife}));
   EXPECT_FALSE(engine().Find("Key Bedroom", true)->activeSelf());  // used up: gone, not carried
@@ -355,25 +355,25 @@ TEST_F(ProgressSave, ADoorIsUnlockedOnlyWhenItsSavedKeyWasUsedUp) {
     TextList door;
     std::vector<TextList> items;
     bool unlocked;
-    State state;
+    ItemState state;
     const char* logged;
   };
   const Case cases[] = {
-      {"it required nothing", {"cua1", "None", "Using"}, {}, true, State::Using, nullptr},
-      {"its key was used up", {"cua1", "KeyGold", "Using"}, {{"Key", "KeyGold", "Used"}}, true, State::Using, nullptr},
-      {"its key is only carried", {"cua1", "KeyGold", "None"}, {{"Key", "KeyGold", "Claim"}}, false, State::None,
+      {"it required nothing", {"cua1", "None", "Using"}, {}, true, ItemState::Using, nullptr},
+      {"its key was used up", {"cua1", "KeyGold", "Using"}, {{"Key", "KeyGold", "Used"}}, true, ItemState::Using, nullptr},
+      {"its key is only carried", {"cua1", "KeyGold", "None"}, {{"Key", "KeyGold", "Claim"}}, false, ItemState::None,
        nullptr},
       {"the first record of the kind decides",
        {"cua1", "KeyGold", "Using"},
        {{"Key A", "KeyGold", "Claim"}, {"Key B", "KeyGold", "Used"}},
        false,
-       State::Using,
+       ItemState::Using,
        nullptr},
-      {"no record of its key", {"cua1", "KeyGold", "Using"}, {{"Knife", "Knife", "Used"}}, false, State::Using,
+      {"no record of its key", {"cua1", "KeyGold", "Using"}, {{"Knife", "Knife", "Used"}}, false, ItemState::Using,
        "Không tìm thấy KeyGold"},
-      {"a moving door is left as it is", {"cua1", "None", "Changing"}, {}, true, State::None, nullptr},
-      {"a record without a state", {"cua1", "None"}, {}, false, State::None, "has no state"},
-      {"another door's record", {"cua9", "None", "Using"}, {}, false, State::None, nullptr},
+      {"a moving door is left as it is", {"cua1", "None", "Changing"}, {}, true, ItemState::None, nullptr},
+      {"a record without a state", {"cua1", "None"}, {}, false, ItemState::None, "has no state"},
+      {"another door's record", {"cua9", "None", "Using"}, {}, false, ItemState::None, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
