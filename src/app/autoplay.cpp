@@ -9,7 +9,10 @@
 #include "core/game_manager.h"
 #include "core/listen_message.h"
 #include "items/core/item_core.h"
+#include "items/core/dynamic_item_core.h"
 #include "items/furniture/door_object.h"
+#include "items/puzzles/pendulum_object.h"
+#include "items/puzzles/wooden_box_object.h"
 #include "npc/npc_dog.h"
 #include "npc/npc_handle.h"
 #include "npc/pathfinding/a_star_pathfinder.h"
@@ -21,6 +24,8 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/ui.h"
+#include "platform/ui_events.h"
 #include "player/camera_look.h"
 #include "player/player_handle.h"
 #include "player/raycast_system.h"
@@ -47,6 +52,8 @@ constexpr double kClearSeconds = 1.0;  // the way must stay out of sight this lo
 constexpr double kLongestWait = 90;    // someone who stays this long in the way is not leaving
 constexpr float kHiddenEndWalk = 9;    // a hidden way ends at most this walk short of the object
 constexpr double kRescueSeconds = 6;   // the rescue lasts five: held longer, he is caught for good
+constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
+constexpr int kTapFinger = 5;           // the finger of taps in a close-up view, apart from the thumbs
 
 float FlatDistance(Vec3 a, Vec3 b) {
   return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -223,6 +230,10 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     input_->HostKey(pressed_key_, false);
     key_down_ = false;
   }
+  if (tap_down_) {
+    input_->HostTouch(kTapFinger, tap_at_, platform::TouchPhase::Ended);
+    tap_down_ = false;
+  }
   if (phase_ == Phase::Finished) return;
 
   GameManager* gm = GameManager::Instance();
@@ -236,6 +247,12 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     phase_ = Phase::Choose;
   }
   const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
+  if (gm && player && gm->_GameState == GameState::JustLooks && phase_ != Phase::WaitForPlay) {
+    Stop();
+    CloseUp();
+    return;
+  }
+  closeup_since_ = -1;
   if (!gm || !player || gm->_GameState != GameState::InGame) {
     // Caught, won, or not in the house yet: his hands come off the controls.
     if (phase_ != Phase::WaitForPlay) Stop();
@@ -623,6 +640,123 @@ bool Autoplay::Watched(Vec3 at, bool moving) const {
   return false;
 }
 
+// The viewed object is the one that hears the close-up controls. A puzzle it knows it solves with
+// them; anything else it puts down again with the exit.
+void Autoplay::CloseUp() {
+  const double now = engine_->time().time;
+  if (closeup_since_ < 0) {
+    closeup_since_ = now;
+    closeup_next_ = now + 0.5;  // the view's controls show on the next run of the task queue
+  }
+  if (now < closeup_next_ || key_down_ || tap_down_) return;
+  DynamicItemCore* viewed = nullptr;
+  for (DynamicItemCore* item : engine_->FindObjectsOfType<DynamicItemCore>())
+    if (item->IsJustLooksSubscribed()) viewed = item;
+  if (!viewed) return;  // closing
+  if (now - closeup_since_ > kLongestCloseUp) {
+    say_("autoplay: " + viewed->gameObject()->name() + " stays unsolved; out of its view");
+    PressKey(platform::Key::Escape);
+    closeup_next_ = now + 1;
+    return;
+  }
+  if (const auto* clock = dynamic_cast<const PendulumObject*>(viewed)) return SetTheClock(*clock);
+  if (const auto* box = dynamic_cast<const WoodenBoxObject*>(viewed)) return Unscrew(*box);
+  PressKey(platform::Key::Escape);
+  closeup_next_ = now + 1;
+}
+
+// The change buttons' keys, the shorter way round to half past seven (morning or evening).
+void Autoplay::SetTheClock(const PendulumObject& clock) {
+  if (clock.ShowsHalfPastSeven()) return;
+  const int now = static_cast<int>(clock._timeHour) * 60 + static_cast<int>(clock._timeMinute);
+  int on = 24 * 60, back = 24 * 60;
+  for (int answer : {7 * 60 + 30, 19 * 60 + 30}) {
+    on = std::min(on, ((answer - now) % (24 * 60) + 24 * 60) % (24 * 60));
+    back = std::min(back, ((now - answer) % (24 * 60) + 24 * 60) % (24 * 60));
+  }
+  PressKey(on <= back ? platform::Key::Alpha2 : platform::Key::Alpha1);
+  closeup_next_ = engine_->time().time + 0.05;
+}
+
+// Each screw that still holds a bar goes to an empty hole that holds none (the holes of a fallen bar
+// count as free): a tap on it, a tap there. The bar with the fewest screws left first, so that its
+// holes come free soonest; a hole under the view's own controls cannot be tapped.
+void Autoplay::Unscrew(const WoodenBoxObject& box) {
+  const auto held_bar_of = [&box](const platform::Transform* hole) -> const WoodenBoxObject::WoodenBarRequire* {
+    for (const auto& bar : box._barRequires) {
+      const platform::Transform* t = bar._bar.Get();
+      const auto* body = t ? t->gameObject()->GetComponent<platform::Rigidbody>() : nullptr;
+      if (!body || !body->isKinematic) continue;
+      for (const auto& h : bar._requires)
+        if (h.Get() == hole) return &bar;
+    }
+    return nullptr;
+  };
+  const auto screws_left = [](const WoodenBoxObject::WoodenBarRequire& bar) {
+    int n = 0;
+    for (const auto& h : bar._requires) n += h.Get() && h->childCount() == 2 ? 1 : 0;
+    return n;
+  };
+  platform::EventSystem* ui = platform::EventSystem::current();
+  const platform::Camera* eye = platform::Camera::main();
+  const auto tappable = [&](const platform::Collider& c) {
+    const Vec3 on_screen = eye->WorldToScreenPoint(AimPoint(c));
+    if (on_screen.z <= 0) return false;
+    // The look pad under the view takes no tap from the world; a button there would.
+    const platform::GameObject* top = ui ? ui->RaycastTop(Vec2(on_screen.x, on_screen.y)) : nullptr;
+    return !top || !top->GetComponentInParent<platform::Button>();
+  };
+  const platform::Transform* start = box._startTransform.Get();
+  const platform::Collider* best = nullptr;
+  int best_left = 1 << 20;
+  const platform::Collider* start_part = nullptr;
+  for (const auto& handle : box._ListenMessages) {
+    const ListenMessage* part = handle.Get();
+    if (!part || part->gameObject()->name().rfind(WoodenBoxObject::kHolePart, 0) != 0) continue;
+    const platform::Transform* hole = part->transform()->parent();
+    const platform::Collider* collider = part->gameObject()->GetComponent<platform::Collider>();
+    if (!hole || !collider || !eye) continue;
+    if (hole == start) start_part = collider;
+    if (!tappable(*collider)) continue;
+    const auto* bar = held_bar_of(hole);
+    if (!start && bar && hole->childCount() == 2 && screws_left(*bar) < best_left) {
+      best = collider;
+      best_left = screws_left(*bar);
+    }
+    if (start && !bar && hole->childCount() == 1 && !best) best = collider;
+  }
+  closeup_next_ = engine_->time().time + 0.4;
+  if (best) return TapPart(*best);
+  // Picked with nowhere to go: a tap on it again lets it go. Nothing to pick: out of the view.
+  if (start && start_part) return TapPart(*start_part);
+  PressKey(platform::Key::Escape);
+  closeup_next_ = engine_->time().time + 1;
+}
+
+void Autoplay::TapPart(const platform::Collider& part) {
+  const platform::Camera* eye = platform::Camera::main();
+  if (!eye) return;
+  const Vec3 on_screen = eye->WorldToScreenPoint(AimPoint(part));
+  if (on_screen.z <= 0) return;
+  tap_at_ = Vec2(on_screen.x, on_screen.y);
+  input_->HostTouch(kTapFinger, tap_at_, platform::TouchPhase::Began);
+  tap_down_ = true;
+  std::string meets = "nothing";
+  if (RaycastSystem* rays = RaycastSystem::Existing()) {
+    platform::RaycastHit hit;
+    if (rays->PerformRaycast(hit, tap_at_) && hit.collider)
+      meets = hit.collider->gameObject()->name() + " at " + std::to_string(hit.distance);
+  }
+  platform::log::Debug("[Autoplay] tap on " + part.gameObject()->name() + " at " + std::to_string(tap_at_.x) +
+                       "," + std::to_string(tap_at_.y) + ", meeting " + meets);
+}
+
+// Objects whose view turns with the look's pitch the wrong way are tapped with a level look.
+bool Autoplay::TapsLevel(const platform::Collider& part) const {
+  const platform::GameObject* owner = OwnerOf(const_cast<platform::Collider*>(&part));
+  return owner && owner->GetComponent<WoodenBoxObject>();
+}
+
 // With someone in the house he goes crouched: they hear him only half as far.
 void Autoplay::Crouch() {
   const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
@@ -755,6 +889,15 @@ void Autoplay::Aim(float dt) {
     return;
   }
   const double aiming = engine_->time().time - phase_started_;
+  if (TapsLevel(*part)) {
+    // Looked at from above, the box would come up into its view tipped over onto its top, the holes
+    // on its front out of sight: he looks level and taps it where it shows below.
+    const Vec3 point = AimPoint(*part);
+    const Vec3 level(point.x, platform::Camera::main()->transform()->position().y, point.z);
+    if (LookTowards(level, dt)) phase_ = Phase::Press;
+    if (aiming > 8) GiveUp("cannot turn to " + target_.name);
+    return;
+  }
   // Roughly on it, then finer until the crosshair's ray meets it: thin things (a lock pick lying
   // flat) take a steady hand.
   if (LookTowards(AimPoint(*part), dt, aiming > 1.0)) {
@@ -770,11 +913,18 @@ void Autoplay::Aim(float dt) {
 void Autoplay::Press() {
   // What the press will meet first: the thing itself, or something in front of it.
   pressed_on_ = {};
+  const bool tap = TapsLevel(*target_.aim.Get());
+  const platform::Camera* eye = platform::Camera::main();
+  const Vec3 on_screen = eye->WorldToScreenPoint(AimPoint(*target_.aim.Get()));
   if (RaycastSystem* rays = RaycastSystem::Existing()) {
     platform::RaycastHit hit;
-    if (rays->PerformRaycast(hit, RaycastSystem::ScreenCentre())) pressed_on_ = OwnerOf(hit.collider);
+    if (rays->PerformRaycast(hit, tap ? Vec2(on_screen.x, on_screen.y) : RaycastSystem::ScreenCentre()))
+      pressed_on_ = OwnerOf(hit.collider);
   }
-  PressKey(platform::Key::E);
+  if (tap)
+    TapPart(*target_.aim.Get());
+  else
+    PressKey(platform::Key::E);
   ++presses_;
   platform::log::Debug("[Autoplay] press " + std::to_string(presses_) + " on " +
                        target_.aim->gameObject()->name() + " at " + Where(body_->position()) + ", meeting " +

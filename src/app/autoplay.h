@@ -28,8 +28,11 @@ class InputSystem;
 
 namespace sneakout {
 
+class DynamicItemCore;
 class NPCHandle;
+class PendulumObject;
 class PointNode;
+class WoodenBoxObject;
 
 class Autoplay {
  public:
@@ -114,6 +117,13 @@ class Autoplay {
   // Holds or backs off while someone could see the way ahead; true while he does.
   bool KeepOutOfSight(float dt);
   void Crouch();
+  // In a close-up view: works the viewed puzzle with its controls and taps, as a player would.
+  void CloseUp();
+  void SetTheClock(const PendulumObject& clock);
+  void Unscrew(const WoodenBoxObject& box);
+  bool TapsLevel(const platform::Collider& part) const;
+  // A finger on the screen where `part` shows, lifted on the next frame.
+  void TapPart(const platform::Collider& part);
 
   Say say_;
   Phase phase_ = Phase::WaitForPlay;
@@ -157,6 +167,10 @@ class Autoplay {
   bool hiding_ = false;
   double hiding_since_ = 0;
   mutable std::string watcher_;  // who could see him, last time someone could
+  bool tap_down_ = false;  // a finger touched the screen last frame and lifts now, at `tap_at_`
+  platform::Vec2 tap_at_{0, 0};
+  double closeup_since_ = -1;  // the close-up view has been open since then; -1 while none is
+  double closeup_next_ = 0;    // the next control or tap waits for the last one's move until then
 };
 
 }  // namespace sneakout

@@ -71,6 +71,11 @@ class GameRunServices final : public RunServices {
     if (JustLooksUICanvas* looks = screens ? screens->_JustLooksUICanvas.Get() : nullptr)
       looks->SetImplementState({word});
   }
+  void SetImplementStates(const std::vector<std::string>& words) override {
+    ScreenSystem* screens = ScreenSystem::Instance();
+    if (JustLooksUICanvas* looks = screens ? screens->_JustLooksUICanvas.Get() : nullptr)
+      looks->SetImplementState(words);
+  }
   void ButtonEventPlayHandle(const std::string& showOrHide) override {
     if (GameUICanvas* hud = GameUICanvas::Existing()) hud->ButtonEventPlayHandle({showOrHide});
   }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sneakout {
 
@@ -65,6 +66,10 @@ class RunServices {
   // The panels the object just taken into the close-up view asks for ("Quest", "Pendulum Clock", ...).
   virtual void SetImplementState(const std::string& word) {
     NoOwnerYet("[DynamicItemCore]", "JustLooksUICanvas.SetImplementState " + word);
+  }
+  // Several panels at once: the pendulum clock wants its change buttons and the quest panel.
+  virtual void SetImplementStates(const std::vector<std::string>& words) {
+    for (const std::string& word : words) SetImplementState(word);
   }
   // A level event's trigger in view or not: the HUD's join-event button, "Show" or "Hide".
   virtual void ButtonEventPlayHandle(const std::string& showOrHide) {

@@ -642,7 +642,8 @@ void Garret(Builder& b) {
       const float height = 0.02f * s + 0.02f;
       Node& candle = holder.Child(std::to_string(s));
       candle.At({c == 0 ? -0.03f : 0.03f, 0, 0});
-      Node& wax = b.Piece(candle, std::to_string(s) + ".candle", {0, height / 2, 0},
+      // A tap picks the candle by its part's name: the holder's number keeps two of one size apart.
+      Node& wax = b.Piece(candle, std::to_string(h + 1) + "-" + std::to_string(s) + ".candle", {0, height / 2, 0},
                           {0.02f, height / 2, 0.02f}, M("Candle Wax", "#F8F0D8"), kSolid, "Cylinder");
       b.Clickable(wax, candles);
       b.Piece(candle, "Flame", {0, height + 0.007f, 0}, {0.012f, 0.02f, 0.012f},

@@ -296,6 +296,7 @@ void CheckParts(Checker& k) {
   for (const ObjectView* o : k.view.With("CandleSortObject")) {
     const ComponentView& c = *o->Get("CandleSortObject");
     int total = 0, holders = 0, at_five = 0;
+    std::set<std::string> part_names;
     for (const ObjectView* h : k.view.Refs(c, "_CandlePositions")) {
       if (!h) continue;
       ++holders;
@@ -310,8 +311,15 @@ void CheckParts(Checker& k) {
           k.Fail(candle, "a candle holder holds only its marker and candles named by their size");
         }
         sum += size;
-        if (!candle->Child(candle->name + ".candle"))
-          k.Fail(candle, "a candle needs its part \"" + candle->name + ".candle\"");
+        // A tap picks the candle by its part's name: two parts of one name could move the wrong one.
+        const ObjectView* part = nullptr;
+        for (const ObjectView* child : candle->children)
+          if (child->name.size() > 7 && child->name.compare(child->name.size() - 7, 7, ".candle") == 0)
+            part = child;
+        if (!part)
+          k.Fail(candle, "a candle needs a part named ending in \".candle\"");
+        else if (!part_names.insert(part->name).second)
+          k.Fail(part, "two candles have parts named \"" + part->name + "\"");
       }
       total += sum;
       at_five += sum == 5;

@@ -207,6 +207,15 @@ TEST_F(BrokenHouse, EachBreakageIsReportedOnTheObjectAtFault) {
        },
        "House/Rooms/LivingRoom/Furniture/Rug",
        "in one plane with a face of House/Rooms/LivingRoom/LivingRoom Floor"},
+      {"two candles' parts share one name, so a tap could pick the candle in the other holder",
+       [](Json& h, Json&) {
+         Json* part = FindObject(h, "Props/Garret/Candle Holders/Holder 3/4/3-4.candle");
+         ASSERT_NE(part, nullptr);
+         (*part)["name"] = "2-4.candle";
+         MoveReferences(h, "./Props/Garret/Candle Holders/Holder 3/4/3-4.candle",
+                        "./Props/Garret/Candle Holders/Holder 3/4/2-4.candle");
+       },
+       "House/Props/Garret/Candle Holders/Holder 3/4/2-4.candle", "two candles have parts named"},
       {"the wall cupboard's right wing opens flat against the kitchen wall",
        [](Json& h, Json&) {
          Json* cupboard = FindObject(h, "Props/Kitchen/Wall Cupboard");
