@@ -8,8 +8,8 @@
 
 #include "core/game_manager.h"
 #include "core/listen_message.h"
-#include "items/core/item_core.h"
 #include "items/core/dynamic_item_core.h"
+#include "items/core/item_core.h"
 #include "items/furniture/door_object.h"
 #include "items/puzzles/pendulum_object.h"
 #include "items/puzzles/wooden_box_object.h"
@@ -46,12 +46,12 @@ constexpr double kStuckSeconds = 3.0;   // this long without moving half a unit 
 constexpr double kCheckSeconds = 1.5;   // how long a press is given to count
 constexpr int kMostPresses = 5;
 constexpr int kMostReplans = 2;
-constexpr float kEyeHeight = 4.05f;    // his body's origin above the floor he stands on
-constexpr float kSightReach = 45;      // farther than this nobody picks him out
-constexpr double kClearSeconds = 1.0;  // the way must stay out of sight this long before he goes on
-constexpr double kLongestWait = 90;    // someone who stays this long in the way is not leaving
-constexpr float kHiddenEndWalk = 9;    // a hidden way ends at most this walk short of the object
-constexpr double kRescueSeconds = 6;   // the rescue lasts five: held longer, he is caught for good
+constexpr float kEyeHeight = 4.05f;     // his body's origin above the floor he stands on
+constexpr float kSightReach = 45;       // farther than this nobody picks him out
+constexpr double kClearSeconds = 1.0;   // the way must stay out of sight this long before he goes on
+constexpr double kLongestWait = 90;     // someone who stays this long in the way is not leaving
+constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
+constexpr double kRescueSeconds = 6;    // the rescue lasts five: held longer, he is caught for good
 constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
 constexpr int kTapFinger = 5;           // the finger of taps in a close-up view, apart from the thumbs
 
@@ -682,7 +682,8 @@ void Autoplay::SetTheClock(const PendulumObject& clock) {
 // count as free): a tap on it, a tap there. The bar with the fewest screws left first, so that its
 // holes come free soonest; a hole under the view's own controls cannot be tapped.
 void Autoplay::Unscrew(const WoodenBoxObject& box) {
-  const auto held_bar_of = [&box](const platform::Transform* hole) -> const WoodenBoxObject::WoodenBarRequire* {
+  const auto held_bar_of =
+      [&box](const platform::Transform* hole) -> const WoodenBoxObject::WoodenBarRequire* {
     for (const auto& bar : box._barRequires) {
       const platform::Transform* t = bar._bar.Get();
       const auto* body = t ? t->gameObject()->GetComponent<platform::Rigidbody>() : nullptr;

@@ -167,7 +167,7 @@ class Autoplay {
   bool hiding_ = false;
   double hiding_since_ = 0;
   mutable std::string watcher_;  // who could see him, last time someone could
-  bool tap_down_ = false;  // a finger touched the screen last frame and lifts now, at `tap_at_`
+  bool tap_down_ = false;        // a finger touched the screen last frame and lifts now, at `tap_at_`
   platform::Vec2 tap_at_{0, 0};
   double closeup_since_ = -1;  // the close-up view has been open since then; -1 while none is
   double closeup_next_ = 0;    // the next control or tap waits for the last one's move until then

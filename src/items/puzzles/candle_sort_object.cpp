@@ -15,21 +15,21 @@
 namespace sneakout {
 namespace {
 
-constexpr float kHolderSeconds = 0.2f;
-constexpr float kGrowSeconds = 0.1f;
-constexpr float kPicked = 1.1f;
-constexpr float kSwapSeconds = 0.2f;
-constexpr float kCheckAfter = 0.3f;
-constexpr float kSkipSeconds = 0.5f;
-constexpr float kGlideSeconds = 0.2f;
+constexpr float kCandleHolderSeconds = 0.2f;
+constexpr float kCandleGrowSeconds = 0.1f;
+constexpr float kCandlePicked = 1.1f;
+constexpr float kCandleSwapSeconds = 0.2f;
+constexpr float kCandleCheckAfter = 0.3f;
+constexpr float kCandleSkipSeconds = 0.5f;
+constexpr float kCandleGlideSeconds = 0.2f;
 
-int SizeOf(const std::string& name) {
+int CandleSizeOf(const std::string& name) {
   int size = 0;
   const auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), size);
   return ec == std::errc() && ptr == name.data() + name.size() ? size : 0;
 }
 
-bool EndsWith(const std::string& s, std::string_view suffix) {
+bool CandleEndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
@@ -51,7 +51,8 @@ void CandleSortObject::OnInitialized() {
 
 int CandleSortObject::HolderTotal(const platform::Transform& holder) {
   int total = 0;
-  for (int i = 0; i < holder.childCount(); ++i) total += SizeOf(holder.GetChild(i)->gameObject()->name());
+  for (int i = 0; i < holder.childCount(); ++i)
+    total += CandleSizeOf(holder.GetChild(i)->gameObject()->name());
   return total;
 }
 
@@ -61,9 +62,10 @@ bool CandleSortObject::caculateSize() {
     platform::Transform* holder = handle.Get();
     if (!holder) continue;
     const int t = HolderTotal(*holder);
-    const float z = static_cast<float>(t - kHolderTotal) * 0.05f +
-                    static_cast<float>(t) * 0.001f * std::clamp(static_cast<float>(t - kHolderTotal), 0.0f, 1.0f);
-    platform::tween::LocalMoveZ(holder, z, kHolderSeconds);
+    const float z =
+        static_cast<float>(t - kHolderTotal) * 0.05f +
+        static_cast<float>(t) * 0.001f * std::clamp(static_cast<float>(t - kHolderTotal), 0.0f, 1.0f);
+    platform::tween::LocalMoveZ(holder, z, kCandleHolderSeconds);
     all &= t == kHolderTotal;
   }
   return all;
@@ -91,23 +93,25 @@ void CandleSortObject::OnListenMessage(const TextList& msg) {
     return;
   }
   const std::string part = msg.size() > ItemMessage::PartName ? msg[ItemMessage::PartName] : "";
-  if (!EndsWith(part, kCandlePartSuffix)) return;
+  if (!CandleEndsWith(part, kCandlePartSuffix)) return;
   platform::Transform* candle = getCandle(part);
   if (!candle) return;
   if (!_startCandle.Get()) {
     _startCandle = candle;
-    platform::tween::Scale(candle, kPicked, kGrowSeconds);
+    platform::tween::Scale(candle, kCandlePicked, kCandleGrowSeconds);
     return;
   }
   if (_endCandle.Get()) return;
   platform::Transform* first = _startCandle.Get();
   if (candle == first) {
-    platform::tween::Scale(first, 1, kGrowSeconds);
+    platform::tween::Scale(first, 1, kCandleGrowSeconds);
     _startCandle = {};
     return;
   }
   _endCandle = candle;
-  platform::tween::Scale(candle, kPicked, kGrowSeconds).OnComplete([this, first, candle] { Swap(first, candle); });
+  platform::tween::Scale(candle, kCandlePicked, kCandleGrowSeconds).OnComplete([this, first, candle] {
+    Swap(first, candle);
+  });
 }
 
 void CandleSortObject::OpenView() {
@@ -122,15 +126,15 @@ void CandleSortObject::Swap(platform::Transform* first, platform::Transform* sec
   const auto go = [](platform::Transform* candle, platform::Transform* holder) {
     const platform::Transform* marker = holder ? getTarget(*holder) : nullptr;
     const platform::Vec3 to = marker ? marker->position() : candle->position();
-    platform::tween::Move(candle, to, kSwapSeconds).OnComplete([candle, holder] {
+    platform::tween::Move(candle, to, kCandleSwapSeconds).OnComplete([candle, holder] {
       if (holder) candle->SetParent(holder, true);
-      platform::tween::Scale(candle, 1, kGrowSeconds);
+      platform::tween::Scale(candle, 1, kCandleGrowSeconds);
     });
   };
   go(first, second_holder);
   go(second, first_holder);
   _tween.Kill();
-  _tween = platform::tween::DelayedCall(kCheckAfter, [this] {
+  _tween = platform::tween::DelayedCall(kCandleCheckAfter, [this] {
              _startCandle = {};
              _endCandle = {};
              CheckingComplete();
@@ -139,7 +143,8 @@ void CandleSortObject::Swap(platform::Transform* first, platform::Transform* sec
 
 platform::Transform* CandleSortObject::getCandle(const std::string& msg) const {
   for (const auto& listen : _ListenMessages)
-    if (const ListenMessage* l = listen.Get(); l && l->gameObject()->name() == msg) return l->transform()->parent();
+    if (const ListenMessage* l = listen.Get(); l && l->gameObject()->name() == msg)
+      return l->transform()->parent();
   return nullptr;
 }
 
@@ -167,7 +172,8 @@ void CandleSortObject::Solved() {
 
 void CandleSortObject::ShowGem() {
   // A gem taken before a restart is in the bag, not back on the plate.
-  if (platform::GameObject* gem = _GemObject.Get(); gem && !puzzle_view::WasClaimed(*gem)) StaticVariable::Show(gem);
+  if (platform::GameObject* gem = _GemObject.Get(); gem && !puzzle_view::WasClaimed(*gem))
+    StaticVariable::Show(gem);
 }
 
 void CandleSortObject::OnSceneButton(const std::string& msg) {
@@ -177,8 +183,8 @@ void CandleSortObject::OnSceneButton(const std::string& msg) {
 
 void CandleSortObject::Skip() {
   for (auto it = _CandlePositions.rbegin(); it != _CandlePositions.rend(); ++it)
-    if (platform::Transform* holder = it->Get()) platform::tween::LocalMoveZ(holder, 0, kHolderSeconds);
-  platform::tween::DelayedCall(kSkipSeconds, [this] { Solved(); }).SetTarget(this);
+    if (platform::Transform* holder = it->Get()) platform::tween::LocalMoveZ(holder, 0, kCandleHolderSeconds);
+  platform::tween::DelayedCall(kCandleSkipSeconds, [this] { Solved(); }).SetTarget(this);
 }
 
 void CandleSortObject::Update() {
@@ -191,8 +197,8 @@ void CandleSortObject::Update() {
 
 void CandleSortObject::JustLooksOnExitButton() {
   DynamicItemCore::JustLooksOnExitButton();
-  platform::tween::Move(transform(), _initalizedPosition, kGlideSeconds);
-  platform::tween::Rotate(transform(), _initalizedRotation, kGlideSeconds);
+  platform::tween::Move(transform(), _initalizedPosition, kCandleGlideSeconds);
+  platform::tween::Rotate(transform(), _initalizedRotation, kCandleGlideSeconds);
   SetCollider(true);
 }
 

@@ -12,17 +12,17 @@
 namespace sneakout {
 namespace {
 
-constexpr float kHandSeconds = 0.3f;
-constexpr float kDoorSeconds = 0.3f;
-constexpr float kDoorOpenY = -1.2f;
-constexpr float kAnswerHour = 7;
-constexpr float kAnswerMinute = 30;
+constexpr float kClockHandSeconds = 0.3f;
+constexpr float kClockDoorSeconds = 0.3f;
+constexpr float kClockDoorOpenY = -1.2f;
+constexpr float kClockAnswerHour = 7;
+constexpr float kClockAnswerMinute = 30;
 
-void TurnRoll(platform::Transform* hand, float roll) {
+void ClockTurnRoll(platform::Transform* hand, float roll) {
   if (!hand) return;
   platform::Vec3 to = hand->localEulerAngles();
   to.z = roll;
-  platform::tween::LocalRotate(hand, to, kHandSeconds);
+  platform::tween::LocalRotate(hand, to, kClockHandSeconds);
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void PendulumObject::OnInitialized() {
 }
 
 bool PendulumObject::ShowsHalfPastSeven() const {
-  return (_timeHour == kAnswerHour || _timeHour == kAnswerHour + 12) && _timeMinute == kAnswerMinute;
+  return (_timeHour == kClockAnswerHour || _timeHour == kClockAnswerHour + 12) &&
+         _timeMinute == kClockAnswerMinute;
 }
 
 void PendulumObject::OnListenMessage(const TextList& msg) {
@@ -62,8 +63,8 @@ void PendulumObject::OnListenMessage(const TextList& msg) {
 void PendulumObject::OnSceneButton(const std::string& msg) {
   DynamicItemCore::OnSceneButton(msg);
   if (msg == SceneButton::Skip) {
-    _timeHour = kAnswerHour;
-    _timeMinute = kAnswerMinute;
+    _timeHour = kClockAnswerHour;
+    _timeMinute = kClockAnswerMinute;
   } else if (msg == SceneButton::BackButton) {
     puzzle_view::Play(Sound::ClockRotation, 0.5f);
     _timeMinute -= kStepMinutes;
@@ -92,8 +93,8 @@ void PendulumObject::Skip() {
 }
 
 void PendulumObject::caculateTimeToRotation() {
-  TurnRoll(_rotationMinute.Get(), _angleWithMinute * _timeMinute);
-  TurnRoll(_rotationHour.Get(), _angleWithMinute * 5 * _timeHour + _angleWithHour * _timeMinute);
+  ClockTurnRoll(_rotationMinute.Get(), _angleWithMinute * _timeMinute);
+  ClockTurnRoll(_rotationHour.Get(), _angleWithMinute * 5 * _timeHour + _angleWithHour * _timeMinute);
 }
 
 void PendulumObject::checkingTimeWithQuest() {
@@ -110,8 +111,8 @@ void PendulumObject::checkingTimeWithQuest() {
 void PendulumObject::OpenCompartment() {
   if (platform::Transform* door = _door.Get()) {
     platform::Vec3 to = door->localPosition();
-    to.y = kDoorOpenY;
-    furniture::MoveLocal(door, to, kDoorSeconds);
+    to.y = kClockDoorOpenY;
+    furniture::MoveLocal(door, to, kClockDoorSeconds);
   }
 }
 
@@ -135,9 +136,10 @@ void PendulumObject::JustLooksOnResetButton() {
 }
 
 void PendulumObject::ImportData(const TextList& msg) {
-  if (!SavedRecord::IsFor(msg, *this) || SavedRecord::At(msg, SavedRecord::State) != SavedRecord::Open) return;
-  _timeHour = kAnswerHour;
-  _timeMinute = kAnswerMinute;
+  if (!SavedRecord::IsFor(msg, *this) || SavedRecord::At(msg, SavedRecord::State) != SavedRecord::Open)
+    return;
+  _timeHour = kClockAnswerHour;
+  _timeMinute = kClockAnswerMinute;
   caculateTimeToRotation();
   OpenCompartment();
 }

@@ -15,14 +15,14 @@
 namespace sneakout {
 namespace {
 
-constexpr float kTileSeconds = 0.2f;
-constexpr float kDoorSeconds = 0.2f;
-constexpr float kDoorOpenYaw = 90;
-constexpr float kSkipSeconds = 0.5f;
-constexpr float kViewHeight = 1;
+constexpr float kCabinetTileSeconds = 0.2f;
+constexpr float kCabinetDoorSeconds = 0.2f;
+constexpr float kCabinetDoorOpenYaw = 90;
+constexpr float kCabinetSkipSeconds = 0.5f;
+constexpr float kCabinetViewHeight = 1;
 
 // The number of a position named "<number>.pos"; nullopt for any other name.
-std::optional<int> PositionNumber(const std::string& name) {
+std::optional<int> CabinetPositionNumber(const std::string& name) {
   const std::string_view suffix = PuzzleCabinetHandle::kPositionSuffix;
   if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<int> PositionNumber(const std::string& name) {
   return number;
 }
 
-bool HoldsTile(const platform::Transform& position) {
+bool CabinetHoldsTile(const platform::Transform& position) {
   return position.childCount() > 0;
 }
 
@@ -74,7 +74,7 @@ void PuzzleCabinetHandle::OnListenMessage(const TextList& msg) {
     if (!l || l->gameObject()->name() != part || !canMove(*l->transform(), target)) continue;
     platform::Transform* tile = l->transform();
     tile->SetParent(target, true);
-    platform::tween::LocalMove(tile, platform::Vec3(0), kTileSeconds);
+    platform::tween::LocalMove(tile, platform::Vec3(0), kCabinetTileSeconds);
     CheckingComplete();
   }
 }
@@ -82,14 +82,14 @@ void PuzzleCabinetHandle::OnListenMessage(const TextList& msg) {
 bool PuzzleCabinetHandle::canMove(const platform::Transform& tile, platform::Transform*& target) const {
   target = nullptr;
   const platform::Transform* at = tile.parent();
-  const std::optional<int> a = at ? PositionNumber(at->gameObject()->name()) : std::nullopt;
+  const std::optional<int> a = at ? CabinetPositionNumber(at->gameObject()->name()) : std::nullopt;
   if (!a) return false;
   // No check for the ends of a row: the numbers alone decide.
   const int neighbours[] = {*a - 3, *a + 3, *a - 1, *a + 1};
   for (const auto& handle : _pieces) {
     platform::Transform* position = handle.Get();
-    if (!position || HoldsTile(*position)) continue;
-    const std::optional<int> n = PositionNumber(position->gameObject()->name());
+    if (!position || CabinetHoldsTile(*position)) continue;
+    const std::optional<int> n = CabinetPositionNumber(position->gameObject()->name());
     if (!n) continue;
     for (int neighbour : neighbours)
       if (*n == neighbour) {
@@ -120,7 +120,7 @@ void PuzzleCabinetHandle::CheckingComplete() {
     puzzle_view::ExitCloseUpView();
   }
   if (platform::Transform* door = _rotation.Get(); door && furniture::SignedYaw(door) < 1)
-    furniture::TurnYaw(door, kDoorOpenYaw, kDoorSeconds);
+    furniture::TurnYaw(door, kCabinetDoorOpenYaw, kCabinetDoorSeconds);
   if (GameRuntimeData* save = GameRuntimeData::Instance())
     save->RuntimeItemSave(SavedRecord::Of(*this, {std::string(SavedRecord::Open)}));
 }
@@ -128,7 +128,7 @@ void PuzzleCabinetHandle::CheckingComplete() {
 void PuzzleCabinetHandle::ToggleDoor() {
   platform::Transform* door = _rotation.Get();
   if (!door) return;
-  furniture::TurnYaw(door, furniture::SignedYaw(door) < 1 ? kDoorOpenYaw : 0, kDoorSeconds);
+  furniture::TurnYaw(door, furniture::SignedYaw(door) < 1 ? kCabinetDoorOpenYaw : 0, kCabinetDoorSeconds);
 }
 
 void PuzzleCabinetHandle::OnSceneButton(const std::string& msg) {
@@ -156,13 +156,14 @@ void PuzzleCabinetHandle::Skip() {
     (*it)->SetParent(home, true);
     (*it)->SetLocalPosition(platform::Vec3(0));
   }
-  platform::tween::DelayedCall(kSkipSeconds, [this] { CheckingComplete(); }).SetTarget(this);
+  platform::tween::DelayedCall(kCabinetSkipSeconds, [this] { CheckingComplete(); }).SetTarget(this);
 }
 
 void PuzzleCabinetHandle::Update() {
   if (_State == State::None) return;
   platform::Vec3 position;
-  if (puzzle_view::InFront(_distanceFromCamera, kViewHeight, position)) transform()->SetPosition(position);
+  if (puzzle_view::InFront(_distanceFromCamera, kCabinetViewHeight, position))
+    transform()->SetPosition(position);
   platform::Quat rotation;
   if (puzzle_view::FacingCamera(rotation)) transform()->SetRotation(rotation);
 }

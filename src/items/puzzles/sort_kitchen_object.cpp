@@ -14,29 +14,29 @@
 namespace sneakout {
 namespace {
 
-constexpr float kPanelSeconds = 0.2f;
-constexpr float kPanelOpenX = -0.0383f;
-constexpr float kPanelShutX = 0.0645f;
-constexpr float kLift = 0.08f;
-constexpr float kLiftSeconds = 0.2f;
-constexpr float kPourSeconds = 0.2f;
-constexpr float kSkipSeconds = 0.5f;
-constexpr float kViewHeight = 0.7f;
-const platform::Vec3 kLayerAt{0, 0.005f, 0};
+constexpr float kSpicePanelSeconds = 0.2f;
+constexpr float kSpicePanelOpenX = -0.0383f;
+constexpr float kSpicePanelShutX = 0.0645f;
+constexpr float kSpiceLift = 0.08f;
+constexpr float kSpiceLiftSeconds = 0.2f;
+constexpr float kSpicePourSeconds = 0.2f;
+constexpr float kSpiceSkipSeconds = 0.5f;
+constexpr float kSpiceViewHeight = 0.7f;
+const platform::Vec3 kSpiceLayerAt{0, 0.005f, 0};
 // Where each colour goes on a skip: the bottle of that number, counted from the first.
-constexpr const char* kSkipColours[] = {"Blue", "Green", "Orange", "Red", "Yellow"};
+constexpr const char* kSpiceSkipColours[] = {"Blue", "Green", "Orange", "Red", "Yellow"};
 
-void TurnLocal(platform::Transform* part, const platform::Vec3& to, float seconds) {
+void SpiceTurnLocal(platform::Transform* part, const platform::Vec3& to, float seconds) {
   if (part) platform::tween::LocalRotate(part, to, seconds);
 }
 
-platform::Transform* RotationChild(platform::Transform* part) {
+platform::Transform* SpiceRotationChild(platform::Transform* part) {
   return part ? part->Find("Rotation") : nullptr;
 }
 
-void PutLayer(platform::Transform* layer, platform::Transform* slot) {
+void SpicePutLayer(platform::Transform* layer, platform::Transform* slot) {
   layer->SetParent(slot, true);
-  layer->SetLocalPosition(kLayerAt);
+  layer->SetLocalPosition(kSpiceLayerAt);
   layer->SetLocalRotation(platform::QuatIdentity());
 }
 
@@ -91,7 +91,7 @@ void SortKitchenObject::BuildBottleInfos() {
 void SortKitchenObject::OnListenMessage(const TextList& msg) {
   if (isComplete()) {
     if (const platform::Transform* panel = _position.Get())
-      SlidePanel(panel->localPosition().x > 0.01f ? kPanelOpenX : kPanelShutX);
+      SlidePanel(panel->localPosition().x > 0.01f ? kSpicePanelOpenX : kSpicePanelShutX);
     CountItemClick("sort_spice");
     return;
   }
@@ -125,7 +125,8 @@ void SortKitchenObject::OnListenMessage(const TextList& msg) {
     _firstBottle = b;
     _fistBottlePosition = bottle->localPosition();
     _fistBottleRotation = bottle->localEulerAngles();
-    platform::tween::LocalMove(bottle, _fistBottlePosition + platform::Vec3(0, kLift, 0), kLiftSeconds)
+    platform::tween::LocalMove(bottle, _fistBottlePosition + platform::Vec3(0, kSpiceLift, 0),
+                               kSpiceLiftSeconds)
         .OnComplete([this] { _isBottleMove = false; });
     return;
   }
@@ -147,7 +148,7 @@ void SortKitchenObject::OnListenMessage(const TextList& msg) {
 void SortKitchenObject::PutBack(float turn_seconds, float move_seconds) {
   platform::Transform* source = bottleInfos[static_cast<size_t>(_firstBottle)].BottleId.Get();
   const platform::Vec3 position = _fistBottlePosition;
-  TurnLocal(source, _fistBottleRotation, turn_seconds);
+  SpiceTurnLocal(source, _fistBottleRotation, turn_seconds);
   platform::tween::DelayedCall(turn_seconds, [this, source, position, move_seconds] {
     platform::tween::LocalMove(source, position, move_seconds).OnComplete([this] {
       _firstBottle = -1;
@@ -163,7 +164,7 @@ void SortKitchenObject::Pour() {
   const platform::Vec3 along = target->position() - source->position();
   const float d = glm::length(along) > 1e-6f ? glm::normalize(along).x : 0;
   const platform::Vec3 over = target->position() + platform::Vec3(d < 0 ? 0.5f : -0.5f, 1, 0);
-  platform::tween::Move(source, over, kPourSeconds).OnComplete([this, source, target, d] {
+  platform::tween::Move(source, over, kSpicePourSeconds).OnComplete([this, source, target, d] {
     platform::Transform* s = source->childCount() > 0 ? source->GetChild(0) : nullptr;
     platform::Transform* t = target->childCount() > 0 ? target->GetChild(0) : nullptr;
     if (!s || !t) return;
@@ -175,22 +176,22 @@ void SortKitchenObject::Pour() {
       tilt.z = 100;
       platform::Vec3 yaw = t->localEulerAngles();
       yaw.y = -180;
-      TurnLocal(t, yaw, kPourSeconds);
+      SpiceTurnLocal(t, yaw, kSpicePourSeconds);
     }
-    for (platform::Transform* cap : {RotationChild(t), RotationChild(s)})
+    for (platform::Transform* cap : {SpiceRotationChild(t), SpiceRotationChild(s)})
       if (cap) {
         platform::Vec3 z = cap->localEulerAngles();
         z.z = -80;
-        TurnLocal(cap, z, kPourSeconds);
+        SpiceTurnLocal(cap, z, kSpicePourSeconds);
       }
-    platform::tween::LocalRotate(s, tilt, kPourSeconds).OnComplete([this, source, s, t] {
+    platform::tween::LocalRotate(s, tilt, kSpicePourSeconds).OnComplete([this, source, s, t] {
       BottleInfo& from = bottleInfos[static_cast<size_t>(_firstBottle)];
       BottleInfo& to = bottleInfos[static_cast<size_t>(_lastBottle)];
       platform::Transform* layer = from.BottleColors[static_cast<size_t>(from.BottleColorCount - 1)].Get();
       platform::Transform* slots = SlotsOf(*to.BottleId.Get());
       if (layer && slots && to.BottleColorCount < slots->childCount() &&
           static_cast<size_t>(to.BottleColorCount) < to.BottleColors.size()) {
-        PutLayer(layer, slots->GetChild(to.BottleColorCount));
+        SpicePutLayer(layer, slots->GetChild(to.BottleColorCount));
         from.BottleColors[static_cast<size_t>(from.BottleColorCount - 1)] = {};
         --from.BottleColorCount;
         to.BottleColors[static_cast<size_t>(to.BottleColorCount)] = layer;
@@ -201,8 +202,8 @@ void SortKitchenObject::Pour() {
       const platform::Vec3 home = _fistBottlePosition, turn = _fistBottleRotation;
       platform::tween::DelayedCall(0.1f, [this, source, s, t, home, turn] {
         platform::tween::LocalRotate(source, turn, 0.2f).OnComplete([this, source, s, t, home] {
-          for (platform::Transform* part : {s, RotationChild(s), t, RotationChild(t)})
-            TurnLocal(part, platform::Vec3(0), 0.2f);
+          for (platform::Transform* part : {s, SpiceRotationChild(s), t, SpiceRotationChild(t)})
+            SpiceTurnLocal(part, platform::Vec3(0), 0.2f);
           platform::tween::LocalMove(source, home, 0.3f).OnComplete([this] {
             if (_lastBottle >= 0) Checkicg(bottleInfos[static_cast<size_t>(_lastBottle)]);
             _firstBottle = -1;
@@ -218,7 +219,8 @@ void SortKitchenObject::Checkicg(BottleInfo& bottle) {
   if (bottle.BottleColors.empty() || !bottle.BottleColors.front().Get()) return;
   bool complete = true;
   for (const auto& layer : bottle.BottleColors)
-    complete &= layer.Get() && layer->gameObject()->name() == bottle.BottleColors.front()->gameObject()->name();
+    complete &=
+        layer.Get() && layer->gameObject()->name() == bottle.BottleColors.front()->gameObject()->name();
   bottle.BottleComplete = complete;
   CheckingComplete();
 }
@@ -239,12 +241,13 @@ void SortKitchenObject::CheckingComplete() {
   InGameEvent::OnPlayerSoundMethod("quest complete");
   ShowAnswers();
   if (IsJustLooksSubscribed()) puzzle_view::ExitCloseUpView();
-  SlidePanel(kPanelShutX);
+  SlidePanel(kSpicePanelShutX);
 }
 
 int SortKitchenObject::Find(const std::vector<BottleInfo>& array, const std::string& name) {
   for (size_t i = 0; i < array.size(); ++i)
-    if (const platform::Transform* b = array[i].BottleId.Get(); b && b->gameObject()->name() == name) return static_cast<int>(i);
+    if (const platform::Transform* b = array[i].BottleId.Get(); b && b->gameObject()->name() == name)
+      return static_cast<int>(i);
   return -1;
 }
 
@@ -275,25 +278,26 @@ void SortKitchenObject::Skip() {
   for (platform::Transform* layer : layers) {
     int colour = -1;
     for (int c = 0; c < kColours; ++c)
-      if (layer->gameObject()->name() == kSkipColours[c]) colour = c;
+      if (layer->gameObject()->name() == kSpiceSkipColours[c]) colour = c;
     if (colour < 0 || static_cast<size_t>(colour) >= bottleInfos.size()) continue;
     BottleInfo& info = bottleInfos[static_cast<size_t>(colour)];
     platform::Transform* slots = info.BottleId.Get() ? SlotsOf(*info.BottleId.Get()) : nullptr;
     if (!slots || info.BottleColorCount >= slots->childCount() ||
         static_cast<size_t>(info.BottleColorCount) >= info.BottleColors.size())
       continue;
-    PutLayer(layer, slots->GetChild(info.BottleColorCount));
+    SpicePutLayer(layer, slots->GetChild(info.BottleColorCount));
     info.BottleColors[static_cast<size_t>(info.BottleColorCount)] = layer;
     ++info.BottleColorCount;
     if (info.BottleColorCount > 3) info.BottleComplete = true;
   }
-  platform::tween::DelayedCall(kSkipSeconds, [this] { CheckingComplete(); }).SetTarget(this);
+  platform::tween::DelayedCall(kSpiceSkipSeconds, [this] { CheckingComplete(); }).SetTarget(this);
 }
 
 void SortKitchenObject::Update() {
   if (_State == State::None) return;
   platform::Vec3 position;
-  if (puzzle_view::InFront(_distanceFromCamera, kViewHeight, position)) transform()->SetPosition(position);
+  if (puzzle_view::InFront(_distanceFromCamera, kSpiceViewHeight, position))
+    transform()->SetPosition(position);
   platform::Quat rotation;
   if (puzzle_view::FacingCamera(rotation)) transform()->SetRotation(rotation);
 }
@@ -314,7 +318,7 @@ void SortKitchenObject::SlidePanel(float to_x) {
   if (!panel) return;
   platform::Vec3 to = panel->localPosition();
   to.x = to_x;
-  furniture::MoveLocal(panel, to, kPanelSeconds);
+  furniture::MoveLocal(panel, to, kSpicePanelSeconds);
 }
 
 void SortKitchenObject::SetCollider(bool enabled) {
@@ -327,7 +331,8 @@ void SortKitchenObject::ShowAnswers() {
 }
 
 void SortKitchenObject::ImportData(const TextList& msg) {
-  if (!SavedRecord::IsFor(msg, *this) || SavedRecord::At(msg, SavedRecord::State) != SavedRecord::Complete) return;
+  if (!SavedRecord::IsFor(msg, *this) || SavedRecord::At(msg, SavedRecord::State) != SavedRecord::Complete)
+    return;
   _isComplete = true;
   ShowAnswers();
 }

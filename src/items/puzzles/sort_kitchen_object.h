@@ -19,7 +19,7 @@ class SortKitchenObject : public DynamicItemCore {
   struct BottleInfo {
     platform::Handle<platform::Transform> BottleId;
     bool BottleComplete = false;
-    int BottleColorCount = 0;  // filled slots
+    int BottleColorCount = 0;                                         // filled slots
     std::vector<platform::Handle<platform::Transform>> BottleColors;  // per slot, bottom to top
   };
 

@@ -17,25 +17,25 @@
 namespace sneakout {
 namespace {
 
-constexpr float kLidSeconds = 0.5f;
-constexpr float kLidOpenPitch = -90;
-constexpr float kPickedScale = 1.1f;
-constexpr float kScrewSeconds = 0.1f;
-constexpr float kScrewScale = 100;  // a screw's scale in its hole, as the house writes it
-constexpr float kFallSeconds = 1;
-constexpr float kSkipSeconds = 0.5f;
+constexpr float kBoxLidSeconds = 0.5f;
+constexpr float kBoxLidOpenPitch = -90;
+constexpr float kBoxPickedScale = 1.1f;
+constexpr float kBoxScrewSeconds = 0.1f;
+constexpr float kBoxScrewScale = 100;  // a screw's scale in its hole, as the house writes it
+constexpr float kBoxFallSeconds = 1;
+constexpr float kBoxSkipSeconds = 0.5f;
 
-platform::Rigidbody* BodyOf(const WoodenBoxObject::WoodenBarRequire& bar) {
+platform::Rigidbody* BoxBodyOf(const WoodenBoxObject::WoodenBarRequire& bar) {
   platform::Transform* t = bar._bar.Get();
   return t ? t->gameObject()->GetComponent<platform::Rigidbody>() : nullptr;
 }
 
-float Wrap180(float degrees) {
+float BoxWrap180(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);
   return degrees < 0 ? degrees + 180.0f : degrees - 180.0f;
 }
 
-bool StartsWith(const std::string& s, std::string_view prefix) {
+bool BoxStartsWith(const std::string& s, std::string_view prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -82,7 +82,7 @@ void WoodenBoxObject::OnListenMessage(const TextList& msg) {
     return;
   }
   const std::string part = msg.size() > ItemMessage::PartName ? msg[ItemMessage::PartName] : "";
-  if (!StartsWith(part, kHolePart)) return;
+  if (!BoxStartsWith(part, kHolePart)) return;
   for (const auto& listen : _ListenMessages)
     if (ListenMessage* l = listen.Get(); l && l->gameObject()->name() == part) {
       TapHole(l->transform()->parent());
@@ -96,7 +96,7 @@ void WoodenBoxObject::TapHole(platform::Transform* hole) {
   if (!start) {
     if (!HasScrew(*hole)) return;
     _startTransform = hole;
-    platform::tween::Scale(hole, hole->localScale() * kPickedScale, 0.1f);
+    platform::tween::Scale(hole, hole->localScale() * kBoxPickedScale, 0.1f);
     return;
   }
   if (_endTransform.Get()) return;
@@ -104,8 +104,8 @@ void WoodenBoxObject::TapHole(platform::Transform* hole) {
   platform::Transform* screw = start->Find(kScrew);
   if (hole->childCount() != 2 && screw && hole != start) {
     screw->SetParent(hole, true);
-    platform::tween::LocalMove(screw, platform::Vec3(0), kScrewSeconds).OnComplete([this, screw, start] {
-      screw->SetLocalScale(platform::Vec3(kScrewScale));
+    platform::tween::LocalMove(screw, platform::Vec3(0), kBoxScrewSeconds).OnComplete([this, screw, start] {
+      screw->SetLocalScale(platform::Vec3(kBoxScrewScale));
       start->SetLocalScale(platform::Vec3(1));
       _startTransform = {};
       _endTransform = {};
@@ -134,11 +134,13 @@ void WoodenBoxObject::CheckingBarRequire() {
     bool held = false;
     for (const auto& hole : bar._requires)
       if (const platform::Transform* h = hole.Get()) held |= h->childCount() == 2;
-    platform::Rigidbody* body = BodyOf(bar);
+    platform::Rigidbody* body = BoxBodyOf(bar);
     if (!body || !body->isKinematic || held) continue;
     body->isKinematic = false;
     platform::Transform* falling = bar._bar.Get();
-    platform::tween::DelayedCall(kFallSeconds, [falling] { StaticVariable::Hide(falling); }).SetTarget(falling);
+    platform::tween::DelayedCall(kBoxFallSeconds, [falling] {
+      StaticVariable::Hide(falling);
+    }).SetTarget(falling);
     CheckingRequire();
   }
 }
@@ -146,7 +148,7 @@ void WoodenBoxObject::CheckingBarRequire() {
 void WoodenBoxObject::CheckingRequire() {
   bool held = false;
   for (const WoodenBarRequire& bar : _barRequires)
-    if (const platform::Rigidbody* body = BodyOf(bar)) held |= body->isKinematic;
+    if (const platform::Rigidbody* body = BoxBodyOf(bar)) held |= body->isKinematic;
   _isRequireOpen = held;
   if (held) return;
   Save();
@@ -158,8 +160,8 @@ void WoodenBoxObject::CheckingRequire() {
 void WoodenBoxObject::ToggleLid() {
   platform::Transform* lid = _rotation.Get();
   if (!lid) return;
-  const bool shut = std::fabs(Wrap180(lid->localEulerAngles().x)) < 1;
-  furniture::TurnAbout(lid, 0, shut ? kLidOpenPitch : 0, kLidSeconds);
+  const bool shut = std::fabs(BoxWrap180(lid->localEulerAngles().x)) < 1;
+  furniture::TurnAbout(lid, 0, shut ? kBoxLidOpenPitch : 0, kBoxLidSeconds);
 }
 
 void WoodenBoxObject::OnSceneButton(const std::string& msg) {
@@ -172,9 +174,9 @@ void WoodenBoxObject::Skip() {
     for (const auto& hole : bar._requires)
       if (platform::Transform* h = hole.Get())
         if (platform::Transform* screw = h->Find(kScrew)) StaticVariable::Hide(screw);
-    if (platform::Rigidbody* body = BodyOf(bar)) body->isKinematic = false;
+    if (platform::Rigidbody* body = BoxBodyOf(bar)) body->isKinematic = false;
   }
-  platform::tween::DelayedCall(kSkipSeconds, [this] { CheckingRequire(); }).SetTarget(this);
+  platform::tween::DelayedCall(kBoxSkipSeconds, [this] { CheckingRequire(); }).SetTarget(this);
   if (GameRuntimeData* save = GameRuntimeData::Instance())
     save->RuntimeItemSave(SavedRecord::Of(*this, {"false", "false"}));
 }
@@ -211,7 +213,7 @@ void WoodenBoxObject::ImportData(const TextList& msg) {
   // The bars came off before: they are not left lying across a lid that opens.
   for (const WoodenBarRequire& bar : _barRequires) {
     if (platform::Transform* t = bar._bar.Get()) StaticVariable::Hide(t);
-    if (platform::Rigidbody* body = BodyOf(bar)) body->isKinematic = false;
+    if (platform::Rigidbody* body = BoxBodyOf(bar)) body->isKinematic = false;
   }
 }
 
