@@ -11,7 +11,11 @@
 #include "items/core/dynamic_item_core.h"
 #include "items/core/item_core.h"
 #include "items/furniture/door_object.h"
+#include "items/puzzles/candle_sort_object.h"
+#include "items/puzzles/painting_kitchen_object.h"
 #include "items/puzzles/pendulum_object.h"
+#include "items/puzzles/puzzle_cabinet_handle.h"
+#include "items/puzzles/sort_kitchen_object.h"
 #include "items/puzzles/wooden_box_object.h"
 #include "npc/npc_dog.h"
 #include "npc/npc_handle.h"
@@ -123,6 +127,15 @@ platform::GameObject* MissionObject(const Mission& m) {
     if (const auto* core = object->GetComponent<ObjectCore>(); core && core->_ObjectID == m.MissionTarget)
       return object;
   }
+  // Not out yet: the puzzle that shows it when solved (the candles' gem).
+  for (const auto& handle : guide->_allOfObjects) {
+    platform::GameObject* object = handle.Get();
+    const auto* candles = object ? object->GetComponent<CandleSortObject>() : nullptr;
+    const platform::GameObject* gem = candles ? candles->_GemObject.Get() : nullptr;
+    if (const auto* core = gem ? gem->GetComponent<ObjectCore>() : nullptr;
+        core && core->_ObjectID == m.MissionTarget)
+      return object;
+  }
   return nullptr;
 }
 
@@ -190,6 +203,7 @@ std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float f
   // A spot with a clear view around the line first; failing that, one that sees it at all.
   for (int pass = 0; pass < 2 && !best; ++pass)
     for (float radius : {5.0f, 4.0f, 6.0f, 3.0f, 7.0f, 8.5f, 10.0f, 11.5f}) {
+      if (radius < ViewRoom(part)) continue;
       const bool strict = pass == 0;
       for (int k = 0; k < 24; ++k) {
         const float a = glm::radians(15.0f * static_cast<float>(k));
@@ -400,6 +414,11 @@ void Autoplay::Choose() {
   platform::GameObject* object = MissionObject(*next);
   if (!object) return GiveUp("no object of kind " + std::string(platform::EnumToString(next->MissionTarget)));
   platform::Collider* part = PressPart(*object);
+  // The kitchen painting: once its piece is in and its frame slid up, the switch behind it.
+  if (const auto* painting = object->GetComponent<PaintingKitchenObject>();
+      painting && painting->_isPiece && painting->_State == ItemCore::State::Using)
+    for (platform::Collider* c : TapParts(*painting))
+      if (c->gameObject()->name() == PaintingKitchenObject::kSwitchPart) part = c;
   if (!part) return GiveUp(object->name() + " has nothing to press");
   target_ = {object, part, object->name()};
   // With someone about he plans the whole way out of their sight, up to where he presses; failing
@@ -594,6 +613,7 @@ void Autoplay::Walk(float dt) {
     return;  // the street's volume ends the run; a frame or two later
   }
   const Vec3 point = route_[next_point_];
+  if (Climb()) return;
   if (FlatDistance(body_->position(), point) < kReachedPoint &&
       std::fabs(body_->position().y - kEyeHeight - point.y) < 3) {
     ++next_point_;
@@ -610,6 +630,61 @@ void Autoplay::Walk(float dt) {
   const Vec3 towards = point - body_->position();
   TurnTowardsWay(towards, dt);
   Steer(towards);
+}
+
+// The attic ladder: the way's points there stand one above the other. He climbs it as it is climbed
+// from any side: walking onto it from a few steps off, facing the garret side where the way leaves it
+// up there, and pushing on until the ladder sets him off onto the garret floor. True while he is at it.
+bool Autoplay::Climb() {
+  const auto column = [this](size_t i) {
+    for (size_t j = 0; j < route_.size(); ++j)
+      if (j != i && FlatDistance(route_[i], route_[j]) < 0.5f && std::fabs(route_[i].y - route_[j].y) > 3)
+        return true;
+    return false;
+  };
+  const size_t first = next_point_;
+  if (first >= route_.size() || !column(first)) return false;
+  size_t last = first;
+  while (last + 1 < route_.size() && column(last + 1)) ++last;
+  const Vec3 foot = route_[first], top = route_[last];
+  if (top.y < foot.y) return false;  // down the ladder: not played yet
+  const size_t off = std::min(last + 1, route_.size() - 1);
+  Vec3 along = route_[off] - top;
+  along.y = 0;
+  if (glm::length(along) < 1e-3f) return false;
+  along = glm::normalize(along);
+  const Vec3 here = body_->position();
+  const float floor = here.y - kEyeHeight;
+  const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
+  const bool on_ladder = player && player->_isStair;
+  const float dt = std::max(1e-3f, engine_->time().deltaTime);
+  if (!climbing_) {
+    // A few steps short of it on the near side first.
+    const Vec3 run_up = foot - along * 5.0f;
+    if (!on_ladder && FlatDistance(here, run_up) > kReachedPoint) {
+      const Vec3 towards = run_up - here;
+      TurnTowardsWay(towards, dt);
+      Steer(towards);
+      return true;
+    }
+    climbing_ = true;
+  }
+  last_progress_time_ = engine_->time().time;  // climbing is not being stuck
+  last_progress_at_ = here;
+  if (!on_ladder && std::fabs(floor - top.y) < 1.5f && FlatDistance(here, top) > 2.5f) {
+    // Off at the top.
+    climbing_ = false;
+    next_point_ = off;
+    return false;
+  }
+  const float yaw_error = Wrap180(glm::degrees(std::atan2(along.x, along.z)) - body_->eulerAngles().y);
+  if (!on_ladder && std::fabs(yaw_error) > 5) {
+    Stop();
+    TurnTowardsWay(along, dt);
+    return true;
+  }
+  input_->HostStick(Vec2(0, 1));
+  return true;
 }
 
 // The people's own rules, with a margin: a clear line from the eyes and either inside the cone of
@@ -661,6 +736,8 @@ void Autoplay::CloseUp() {
   }
   if (const auto* clock = dynamic_cast<const PendulumObject*>(viewed)) return SetTheClock(*clock);
   if (const auto* box = dynamic_cast<const WoodenBoxObject*>(viewed)) return Unscrew(*box);
+  if (const auto* cabinet = dynamic_cast<const PuzzleCabinetHandle*>(viewed)) return SlideTiles(*cabinet);
+  if (const auto* candles = dynamic_cast<const CandleSortObject*>(viewed)) return SwapCandles(*candles);
   PressKey(platform::Key::Escape);
   closeup_next_ = now + 1;
 }
@@ -734,6 +811,173 @@ void Autoplay::Unscrew(const WoodenBoxObject& box) {
   closeup_next_ = engine_->time().time + 1;
 }
 
+namespace {
+
+// The number of a cabinet position named "<number>.pos"; 0 for any other name.
+int TilePosition(const platform::Transform& position) {
+  const std::string& name = position.gameObject()->name();
+  const std::string_view suffix = PuzzleCabinetHandle::kPositionSuffix;
+  if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return 0;
+  int number = 0;
+  for (size_t i = 0; i + suffix.size() < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    number = number * 10 + (name[i] - '0');
+  }
+  return number;
+}
+
+// The tile to tap first on the fewest taps home, under the cabinet's rule: a tile slides into the
+// empty position three or one from its own by number. `at` maps position number to tile number (0:
+// empty; tile k is home at position k). 0 when it is home already or cannot be brought there.
+int FirstTileHome(const std::vector<int>& at) {
+  const auto key = [](const std::vector<int>& s) {
+    uint64_t k = 0;
+    for (int v : s) k = k * 16 + static_cast<uint64_t>(v);
+    return k;
+  };
+  std::vector<int> home(at.size(), 0);
+  for (size_t p = 1; p + 1 < at.size(); ++p) home[p] = static_cast<int>(p);
+  if (at == home) return 0;
+  // Breadth first from home: the first tap from `at` is the move that leads one step nearer to it.
+  std::unordered_map<uint64_t, int> depth;
+  std::queue<std::vector<int>> open;
+  depth[key(home)] = 0;
+  open.push(home);
+  const auto moves = [&at](const std::vector<int>& s, auto&& visit) {
+    size_t empty = 1;
+    while (empty < s.size() && s[empty] != 0) ++empty;
+    for (int d : {-3, 3, -1, 1}) {
+      const int from = static_cast<int>(empty) + d;
+      if (from < 1 || from >= static_cast<int>(at.size())) continue;
+      std::vector<int> next = s;
+      std::swap(next[empty], next[static_cast<size_t>(from)]);
+      visit(next, s[static_cast<size_t>(from)]);
+    }
+  };
+  while (!open.empty() && !depth.count(key(at))) {
+    const std::vector<int> s = open.front();
+    open.pop();
+    const int d = depth[key(s)];
+    moves(s, [&](const std::vector<int>& next, int) {
+      if (depth.emplace(key(next), d + 1).second) open.push(next);
+    });
+  }
+  const auto found = depth.find(key(at));
+  if (found == depth.end()) return 0;
+  int tile = 0;
+  moves(at, [&](const std::vector<int>& next, int moved) {
+    if (const auto d = depth.find(key(next)); !tile && d != depth.end() && d->second == found->second - 1)
+      tile = moved;
+  });
+  return tile;
+}
+
+}  // namespace
+
+// The tiles home by the fewest taps, one tap at a time as the tiles stand.
+void Autoplay::SlideTiles(const PuzzleCabinetHandle& cabinet) {
+  std::vector<int> at(cabinet._pieces.size() + 1, 0);
+  std::unordered_map<int, const platform::Collider*> tile_part;
+  for (const auto& handle : cabinet._pieces) {
+    const platform::Transform* position = handle.Get();
+    const int p = position ? TilePosition(*position) : 0;
+    if (p < 1 || p >= static_cast<int>(at.size()) || position->childCount() == 0) continue;
+    const platform::Transform* tile = position->GetChild(0);
+    at[static_cast<size_t>(p)] = std::atoi(tile->gameObject()->name().c_str());
+    tile_part[at[static_cast<size_t>(p)]] = tile->gameObject()->GetComponent<platform::Collider>();
+  }
+  const int tile = FirstTileHome(at);
+  const platform::Collider* part = tile ? tile_part[tile] : nullptr;
+  if (!part) {
+    PressKey(platform::Key::Escape);
+    closeup_next_ = engine_->time().time + 1;
+    return;
+  }
+  TapPart(*part);
+  closeup_next_ = engine_->time().time + 0.35;
+}
+
+// One swap of two candles of different holders that brings every holder to its total; failing that,
+// the swap that brings them nearest. A tap on each.
+void Autoplay::SwapCandles(const CandleSortObject& candles) {
+  const double now = engine_->time().time;
+  if (candles._endCandle.Get()) {
+    closeup_next_ = now + 0.2;
+    return;  // a swap is under way
+  }
+  struct Piece {
+    const platform::Collider* part;
+    size_t holder;
+    int size;
+  };
+  std::vector<Piece> pieces;
+  std::vector<int> totals;
+  for (const auto& handle : candles._CandlePositions) {
+    const platform::Transform* holder = handle.Get();
+    totals.push_back(holder ? CandleSortObject::HolderTotal(*holder) : 0);
+  }
+  for (const auto& handle : candles._ListenMessages) {
+    const ListenMessage* part = handle.Get();
+    const std::string& name = part ? part->gameObject()->name() : std::string();
+    if (!name.ends_with(CandleSortObject::kCandlePartSuffix)) continue;
+    const platform::Transform* candle = part->transform()->parent();
+    for (size_t h = 0; h < candles._CandlePositions.size(); ++h)
+      if (candle && candle->parent() == candles._CandlePositions[h].Get())
+        pieces.push_back({part->gameObject()->GetComponent<platform::Collider>(), h,
+                          std::atoi(candle->gameObject()->name().c_str())});
+  }
+  const auto miss = [&totals] {
+    int m = 0;
+    for (int t : totals) m += std::abs(t - CandleSortObject::kHolderTotal);
+    return m;
+  };
+  const Piece* best_a = nullptr;
+  const Piece* best_b = nullptr;
+  int best = miss();
+  for (const Piece& a : pieces)
+    for (const Piece& b : pieces) {
+      if (a.holder == b.holder || !a.part || !b.part) continue;
+      totals[a.holder] += b.size - a.size;
+      totals[b.holder] += a.size - b.size;
+      if (const int m = miss(); m < best) {
+        best = m;
+        best_a = &a;
+        best_b = &b;
+      }
+      totals[a.holder] -= b.size - a.size;
+      totals[b.holder] -= a.size - b.size;
+    }
+  if (!best_a) {
+    PressKey(platform::Key::Escape);
+    closeup_next_ = now + 1;
+    return;
+  }
+  // The first candle of the pair picked already: the second.
+  const platform::Transform* picked = candles._startCandle.Get();
+  const platform::Collider* next =
+      picked == best_a->part->transform()->parent() ? best_b->part : best_a->part;
+  // Another one picked: a tap on it again lets it go.
+  if (picked && picked != best_a->part->transform()->parent())
+    for (const Piece& piece : pieces)
+      if (piece.part->transform()->parent() == picked) next = piece.part;
+  TapPart(*next);
+  closeup_next_ = now + 0.45;
+}
+
+// How far in front of him the object that owns `part` comes up in its view: he stands at least that
+// far off, or the view would put it into the wall behind it.
+float Autoplay::ViewRoom(const platform::Collider& part) const {
+  const platform::GameObject* owner = OwnerOf(const_cast<platform::Collider*>(&part));
+  if (!owner) return 0;
+  constexpr float kAnchorAhead = 2;  // the centre anchor's place in front of the eyes
+  if (const auto* cabinet = owner->GetComponent<PuzzleCabinetHandle>())
+    return kAnchorAhead + cabinet->_distanceFromCamera + 0.5f;
+  if (const auto* rack = owner->GetComponent<SortKitchenObject>())
+    return kAnchorAhead + rack->_distanceFromCamera + 0.5f;
+  return 0;
+}
+
 void Autoplay::TapPart(const platform::Collider& part) {
   const platform::Camera* eye = platform::Camera::main();
   if (!eye) return;
@@ -756,6 +1000,14 @@ void Autoplay::TapPart(const platform::Collider& part) {
 bool Autoplay::TapsLevel(const platform::Collider& part) const {
   const platform::GameObject* owner = OwnerOf(const_cast<platform::Collider*>(&part));
   return owner && owner->GetComponent<WoodenBoxObject>();
+}
+
+bool Autoplay::Taps(const platform::Collider& part) const {
+  if (TapsLevel(part) || part.gameObject()->name() == PaintingKitchenObject::kSwitchPart) return true;
+  // The silver key hangs thin and high on the cabinet's back, past the look's least step.
+  const platform::GameObject* owner = OwnerOf(const_cast<platform::Collider*>(&part));
+  const platform::GameObject* holder = owner ? HolderOf(*owner) : nullptr;
+  return holder && holder->GetComponent<PuzzleCabinetHandle>();
 }
 
 // With someone in the house he goes crouched: they hear him only half as far.
@@ -890,12 +1142,13 @@ void Autoplay::Aim(float dt) {
     return;
   }
   const double aiming = engine_->time().time - phase_started_;
-  if (TapsLevel(*part)) {
+  if (Taps(*part)) {
     // Looked at from above, the box would come up into its view tipped over onto its top, the holes
-    // on its front out of sight: he looks level and taps it where it shows below.
+    // on its front out of sight: he looks level and taps it where it shows below. Small things he
+    // taps where they show once they are in view.
     const Vec3 point = AimPoint(*part);
     const Vec3 level(point.x, platform::Camera::main()->transform()->position().y, point.z);
-    if (LookTowards(level, dt)) phase_ = Phase::Press;
+    if (LookTowards(TapsLevel(*part) ? level : point, dt)) phase_ = Phase::Press;
     if (aiming > 8) GiveUp("cannot turn to " + target_.name);
     return;
   }
@@ -914,7 +1167,7 @@ void Autoplay::Aim(float dt) {
 void Autoplay::Press() {
   // What the press will meet first: the thing itself, or something in front of it.
   pressed_on_ = {};
-  const bool tap = TapsLevel(*target_.aim.Get());
+  const bool tap = Taps(*target_.aim.Get());
   const platform::Camera* eye = platform::Camera::main();
   const Vec3 on_screen = eye->WorldToScreenPoint(AimPoint(*target_.aim.Get()));
   if (RaycastSystem* rays = RaycastSystem::Existing()) {

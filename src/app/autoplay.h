@@ -28,10 +28,12 @@ class InputSystem;
 
 namespace sneakout {
 
+class CandleSortObject;
 class DynamicItemCore;
 class NPCHandle;
 class PendulumObject;
 class PointNode;
+class PuzzleCabinetHandle;
 class WoodenBoxObject;
 
 class Autoplay {
@@ -76,6 +78,7 @@ class Autoplay {
   void Choose();
   void WayWalk();
   void Walk(float dt);
+  bool Climb();
   void OpenDoor(float dt);
   void Approach(float dt);
   void Aim(float dt);
@@ -121,7 +124,12 @@ class Autoplay {
   void CloseUp();
   void SetTheClock(const PendulumObject& clock);
   void Unscrew(const WoodenBoxObject& box);
+  void SlideTiles(const PuzzleCabinetHandle& cabinet);
+  void SwapCandles(const CandleSortObject& candles);
+  float ViewRoom(const platform::Collider& part) const;
   bool TapsLevel(const platform::Collider& part) const;
+  // Parts he taps on the screen rather than pressing at the crosshair.
+  bool Taps(const platform::Collider& part) const;
   // A finger on the screen where `part` shows, lifted on the next frame.
   void TapPart(const platform::Collider& part);
 
@@ -167,6 +175,7 @@ class Autoplay {
   bool hiding_ = false;
   double hiding_since_ = 0;
   mutable std::string watcher_;  // who could see him, last time someone could
+  bool climbing_ = false;        // walking onto the attic ladder and up it
   bool tap_down_ = false;        // a finger touched the screen last frame and lifts now, at `tap_at_`
   platform::Vec2 tap_at_{0, 0};
   double closeup_since_ = -1;  // the close-up view has been open since then; -1 while none is

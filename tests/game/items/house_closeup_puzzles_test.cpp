@@ -256,8 +256,10 @@ constexpr Vec3 kAtTheCabinet{-50, 4.05f, 23.5f};
 std::vector<int> Layout(platform::Engine& e) {
   std::vector<int> at(10, 0);
   for (int p = 1; p <= 9; ++p) {
-    const platform::Transform* position = e.FindByPath(std::string(kGrid) + "/" + std::to_string(p) + ".pos")->transform();
-    if (position->childCount() > 0) at[static_cast<size_t>(p)] = std::stoi(position->GetChild(0)->gameObject()->name());
+    const platform::Transform* position =
+        e.FindByPath(std::string(kGrid) + "/" + std::to_string(p) + ".pos")->transform();
+    if (position->childCount() > 0)
+      at[static_cast<size_t>(p)] = std::stoi(position->GetChild(0)->gameObject()->name());
   }
   return at;
 }
@@ -276,7 +278,8 @@ std::vector<int> Solve(const std::vector<int>& start) {
     open.pop();
     if (s == home) {
       std::vector<int> taps;
-      for (std::vector<int> at = s; at != start; at = came_from[at].first) taps.insert(taps.begin(), came_from[at].second);
+      for (std::vector<int> at = s; at != start; at = came_from[at].first)
+        taps.insert(taps.begin(), came_from[at].second);
       return taps;
     }
     int empty = 1;
@@ -315,7 +318,8 @@ TEST_F(HouseCloseUpPuzzlesTest, TheCabinetTilesSlideByNumberAndTheHouseLayoutIsS
   for (int p = 1; p <= 9; ++p) {
     const int d = std::abs(p - empty);
     if (before[static_cast<size_t>(p)] == 0 || d == 1 || d == 3) continue;
-    TapPart(std::string(kGrid) + "/" + std::to_string(p) + ".pos/" + std::to_string(before[static_cast<size_t>(p)]));
+    TapPart(std::string(kGrid) + "/" + std::to_string(p) + ".pos/" +
+            std::to_string(before[static_cast<size_t>(p)]));
     EXPECT_EQ(Layout(engine()), before) << "the tile in " << p << " moved";
     break;
   }
@@ -394,7 +398,11 @@ TEST_F(HouseCloseUpPuzzlesTest, TheCandlesLightWithTheLighterAndTheGemShowsWhenE
   // Holders of 3, 7 and 5 stand lower, higher and level.
   Wait(0.3);
   const auto z = [&](int h) {
-    return engine().FindByPath(std::string(kCandles) + "/Holder " + std::to_string(h))->transform()->localPosition().z;
+    return engine()
+        .FindByPath(std::string(kCandles) + "/Holder " + std::to_string(h))
+        ->transform()
+        ->localPosition()
+        .z;
   };
   EXPECT_NEAR(z(1), -0.1f, 1e-4f);
   EXPECT_NEAR(z(2), 0.107f, 1e-4f);
@@ -417,12 +425,16 @@ TEST_F(HouseCloseUpPuzzlesTest, TheCandlesLightWithTheLighterAndTheGemShowsWhenE
   TapPart(Candle(1, 1));
   TapPart(Candle(1, 1));
   EXPECT_EQ(candles._startCandle.Get(), nullptr);
-  EXPECT_NEAR(engine().FindByPath(std::string(kCandles) + "/Holder 1/1")->transform()->localScale().x, 1, 1e-3f);
+  EXPECT_NEAR(engine().FindByPath(std::string(kCandles) + "/Holder 1/1")->transform()->localScale().x, 1,
+              1e-3f);
   TapPart(Candle(2, 3), 0.2);
   TapPart(Candle(2, 4), 0.6);
   const platform::Transform* marker = engine().FindByPath(std::string(kCandles) + "/Holder 2/0")->transform();
   for (int s : {3, 4})
-    EXPECT_LT(glm::distance(engine().FindByPath(std::string(kCandles) + "/Holder 2/" + std::to_string(s))->transform()->position(),
+    EXPECT_LT(glm::distance(engine()
+                                .FindByPath(std::string(kCandles) + "/Holder 2/" + std::to_string(s))
+                                ->transform()
+                                ->position(),
                             marker->position()),
               1e-3f);
   EXPECT_EQ(CandleSortObject::HolderTotal(*marker->parent()), 7);
@@ -463,7 +475,8 @@ Bottles Read(SortKitchenObject& rack) {
     std::vector<std::string> layers;
     const platform::Transform* slots = SortKitchenObject::SlotsOf(*bottle.Get());
     for (int s = 0; s < slots->childCount(); ++s)
-      if (slots->GetChild(s)->childCount() > 0) layers.push_back(slots->GetChild(s)->GetChild(0)->gameObject()->name());
+      if (slots->GetChild(s)->childCount() > 0)
+        layers.push_back(slots->GetChild(s)->GetChild(0)->gameObject()->name());
     b.push_back(layers);
   }
   return b;

@@ -8,8 +8,12 @@
 #include "app/autoplay.h"
 #include "app/tom_spot.h"
 #include "core/game_manager.h"
+#include "core/listen_message.h"
 #include "game/support/touch_player.h"
+#include "items/puzzles/chest_garret_object.h"
 #include "persistence/game_runtime_data.h"
+#include "persistence/runtime_data.h"
+#include "world/mission_system.h"
 
 using namespace sneakout;
 
@@ -30,6 +34,34 @@ class AutoplayTest : public game_testing::TouchPlayerTest {
     for (const std::string& line : said_)
       if (line.find(text) != std::string::npos) return true;
     return false;
+  }
+  // The run goes on from the mission group named `group`, its first `done` missions done.
+  void FromGroup(const std::string& group, int done = 0) {
+    MissionSystem* missions = MissionSystem::Existing();
+    ASSERT_NE(missions, nullptr);
+    for (size_t g = 0; g < missions->missionDatas.size(); ++g) {
+      if (missions->missionDatas[g].MissionID != group) continue;
+      GameRuntimeData::Instance()->SetMissionNumber(static_cast<int>(g));
+      for (int m = 0; m < done; ++m)
+        missions->missionDatas[g].Missions[static_cast<size_t>(m)]._IsComplete = true;
+      return;
+    }
+    FAIL() << "no mission group " << group;
+  }
+  // A carried item taken as a tap on it takes it, wherever it lies.
+  void Take(const std::string& path) {
+    platform::GameObject* item = engine().FindByPath(path);
+    ASSERT_NE(item, nullptr) << path;
+    item->GetComponent<ListenMessage>()->SendMessage({"Click", item->name(), item->tag(), "Claim"});
+    Wait(0.1);
+  }
+  bool Carries(PoolName kind) { return RuntimeData::Instance()->IsImplements(kind); }
+  std::string AllSaid() const {
+    std::string all;
+    for (const std::string& line : said_) all += line + "\n";
+    const platform::Vec3 at = player_->transform()->position();
+    return all + "he is at " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+           std::to_string(at.z) + (player_->_isStair ? " on the ladder" : "");
   }
   std::vector<std::string> said_;
 };
@@ -52,6 +84,41 @@ TEST_F(AutoplayTest, CaughtItSpraysTheGasAndPlaysOn) {
   EXPECT_TRUE(Said("the gas sent them off"));
   EXPECT_FALSE(bot.finished()) << bot.ending();
   EXPECT_EQ(gm->_GameState, GameManager::GameState::InGame);
+}
+
+// In the parents' bedroom it lifts the puzzle cabinet into its view, taps its tiles home by the
+// fewest taps, and takes the silver key from behind the door that opens.
+TEST_F(AutoplayTest, ItSolvesThePuzzleCabinetForTheSilverKey) {
+  StartTheGame("Easy");
+  FromGroup("Two keys", 1);
+  ASSERT_TRUE(PlaceTom({{-55, 4.05f, 25}, 90}));
+  Wait(0.5);  // the room shows around him
+  Autoplay bot([this](const std::string& line) { said_.push_back(line); });
+  Play(bot, 90, [&] { return bot.finished() || Carries(PoolName::KeySliver); });
+  Play(bot, 0.5, [] { return false; });  // it says so on the next frame
+  EXPECT_TRUE(Carries(PoolName::KeySliver)) << AllSaid();
+  EXPECT_TRUE(Said("done: Solve the puzzle cabinet")) << AllSaid();
+}
+
+// With the piece and the lighter carried: the piece into the kitchen painting, the frame up, the
+// switch for the attic stair; up the ladder, the candles lit and swapped until every holder makes 5,
+// and the red gem taken. The toy cat's battery is what stops it.
+TEST_F(AutoplayTest, ItLetsTheAtticStairDownAndSolvesTheCandlesForTheRedGem) {
+  StartTheGame("Easy");
+  FromGroup("Attic");
+  Take("House/Props/Garage/Wooden Box/Painting Piece");
+  Take("House/Props/MasterBedroom/Bedroom Safe/Lighter");
+  ASSERT_TRUE(PlaceTom({{12, 4.05f, -5}, 180}));
+  Wait(0.5);
+  Autoplay bot([this](const std::string& line) { said_.push_back(line); });
+  Play(bot, 240, [&] { return bot.finished(); });
+  EXPECT_TRUE(Said("done: Finish the kitchen painting and let the attic stair down")) << AllSaid();
+  EXPECT_TRUE(Said("done: Light the candles")) << AllSaid();
+  // The red gem went into the chest; the blue one, the toy cat's, is what the group still needs.
+  EXPECT_TRUE(
+      engine().FindByPath("House/Props/Garret/Garret Chest")->GetComponent<ChestGarretObject>()->_isRedGem)
+      << AllSaid();
+  EXPECT_TRUE(Said("stopped at \"Wake up the toy cat\"")) << AllSaid();
 }
 
 }  // namespace
