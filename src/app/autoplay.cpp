@@ -646,8 +646,8 @@ bool Autoplay::Climb() {
   if (first >= route_.size() || !column(first)) return false;
   size_t last = first;
   while (last + 1 < route_.size() && column(last + 1)) ++last;
+  if (route_[last].y < route_[first].y) return false;  // down: not played yet
   const Vec3 foot = route_[first], top = route_[last];
-  if (top.y < foot.y) return false;  // down the ladder: not played yet
   const size_t off = std::min(last + 1, route_.size() - 1);
   Vec3 along = route_[off] - top;
   along.y = 0;

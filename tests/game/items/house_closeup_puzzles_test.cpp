@@ -180,7 +180,9 @@ std::string ScrewHole(int n) {
 }
 
 bool BarHeld(platform::Engine& e, const char* bar) {
-  return e.FindByPath(std::string(kViewedWoodenBox) + "/" + bar)->GetComponent<platform::Rigidbody>()->isKinematic;
+  return e.FindByPath(std::string(kViewedWoodenBox) + "/" + bar)
+      ->GetComponent<platform::Rigidbody>()
+      ->isKinematic;
 }
 
 TEST_F(HouseCloseUpPuzzlesTest, TheWoodenBoxNeedsTheScrewdriverOnceThenOpensWhenNoScrewHoldsABar) {
@@ -331,7 +333,8 @@ TEST_F(HouseCloseUpPuzzlesTest, TheCabinetTilesSlideByNumberAndTheHouseLayoutIsS
     const std::vector<int> now = TileLayout(engine());
     int at = 1;
     while (now[static_cast<size_t>(at)] != taps[i]) ++at;
-    TapPart(std::string(kViewedCabinetGrid) + "/" + std::to_string(at) + ".pos/" + std::to_string(taps[i]), 0.3);
+    TapPart(std::string(kViewedCabinetGrid) + "/" + std::to_string(at) + ".pos/" + std::to_string(taps[i]),
+            0.3);
     if (i + 1 < taps.size()) {
       ASSERT_NE(TileLayout(engine()), now) << "tap " << i << " on tile " << taps[i] << " moved nothing";
       EXPECT_FALSE(cabinet.isComplete());
@@ -384,8 +387,8 @@ constexpr const char* kViewedCandles = "House/Props/Garret/Candle Holders";
 constexpr Vec3 kAtTheViewedCandles{34, 18.05f, -20};
 
 std::string CandlePart(int holder, int size) {
-  return std::string(kViewedCandles) + "/Holder " + std::to_string(holder) + "/" + std::to_string(size) + "/" +
-         std::to_string(holder) + "-" + std::to_string(size) + ".candle";
+  return std::string(kViewedCandles) + "/Holder " + std::to_string(holder) + "/" + std::to_string(size) +
+         "/" + std::to_string(holder) + "-" + std::to_string(size) + ".candle";
 }
 
 TEST_F(HouseCloseUpPuzzlesTest, TheCandlesLightWithTheLighterAndTheGemShowsWhenEveryHolderMakesFive) {
@@ -428,11 +431,12 @@ TEST_F(HouseCloseUpPuzzlesTest, TheCandlesLightWithTheLighterAndTheGemShowsWhenE
   TapPart(CandlePart(1, 1));
   TapPart(CandlePart(1, 1));
   EXPECT_EQ(candles._startCandle.Get(), nullptr);
-  EXPECT_NEAR(engine().FindByPath(std::string(kViewedCandles) + "/Holder 1/1")->transform()->localScale().x, 1,
-              1e-3f);
+  EXPECT_NEAR(engine().FindByPath(std::string(kViewedCandles) + "/Holder 1/1")->transform()->localScale().x,
+              1, 1e-3f);
   TapPart(CandlePart(2, 3), 0.2);
   TapPart(CandlePart(2, 4), 0.6);
-  const platform::Transform* marker = engine().FindByPath(std::string(kViewedCandles) + "/Holder 2/0")->transform();
+  const platform::Transform* marker =
+      engine().FindByPath(std::string(kViewedCandles) + "/Holder 2/0")->transform();
   for (int s : {3, 4})
     EXPECT_LT(glm::distance(engine()
                                 .FindByPath(std::string(kViewedCandles) + "/Holder 2/" + std::to_string(s))
@@ -468,7 +472,8 @@ TEST_F(HouseCloseUpPuzzlesTest, TheCandlesLightWithTheLighterAndTheGemShowsWhenE
 // --- The spices -------------------------------------------------------------------------------------
 
 constexpr const char* kViewedRack = "House/Props/Kitchen/Spice Rack";
-constexpr Vec3 kAtTheViewedRack{13, 4.05f, -23};  // off the island, the wall far enough behind the rack in view
+constexpr Vec3 kAtTheViewedRack{13, 4.05f,
+                                -23};  // off the island, the wall far enough behind the rack in view
 
 using SpiceBottles = std::vector<std::vector<std::string>>;
 
@@ -551,7 +556,8 @@ TEST_F(HouseCloseUpPuzzlesTest, TheSpicesPourOneLayerOnAnyColourNotIntoAFullBott
     TapPart(part(pours[i].second + 1), 1.4);
   }
   const SpiceBottles sorted = SpiceLayers(rack);
-  EXPECT_EQ(std::count_if(sorted.begin(), sorted.end(), SortedBottle), 5) << "after " << pours.size() << " pours";
+  EXPECT_EQ(std::count_if(sorted.begin(), sorted.end(), SortedBottle), 5)
+      << "after " << pours.size() << " pours";
   EXPECT_EQ(GameStateNow(), ViewState::InGame);
   EXPECT_TRUE(Shows("House/Props/Kitchen/Chili Powder"));
   EXPECT_EQ(Record("Spice Rack"), (TextList{"Spice Rack", "CandleSort", "Complete"}));
@@ -559,10 +565,12 @@ TEST_F(HouseCloseUpPuzzlesTest, TheSpicesPourOneLayerOnAnyColourNotIntoAFullBott
   // Sorted, it stays sorted over a restart: the chili is there, and a click slides the panel.
   Restart();
   EXPECT_TRUE(Shows("House/Props/Kitchen/Chili Powder"));
-  const float panel_x = engine().FindByPath(std::string(kViewedRack) + "/Panel")->transform()->localPosition().x;
+  const float panel_x =
+      engine().FindByPath(std::string(kViewedRack) + "/Panel")->transform()->localPosition().x;
   TapLevel(kAtTheViewedRack, 35, Centre(kViewedRack));
   EXPECT_EQ(GameStateNow(), ViewState::InGame);
-  EXPECT_NE(engine().FindByPath(std::string(kViewedRack) + "/Panel")->transform()->localPosition().x, panel_x);
+  EXPECT_NE(engine().FindByPath(std::string(kViewedRack) + "/Panel")->transform()->localPosition().x,
+            panel_x);
 }
 
 // A skip puts every colour into the bottle its name is given, whatever the bottles held before.
