@@ -16,6 +16,7 @@
 #include "app/tom_spot.h"
 #include "core/listen_message.h"
 #include "core/manager.h"
+#include "game/support/house_play.h"
 #include "game/support/object_scene.h"
 #include "game/support/touch_player.h"
 #include "items/puzzles/candle_sort_object.h"
@@ -34,27 +35,8 @@ using ViewState = GameManager::GameState;
 
 namespace {
 
-class HouseCloseUpPuzzlesTest : public game_testing::TouchPlayerTest {
+class HouseCloseUpPuzzlesTest : public game_testing::HousePlayTest {
  protected:
-  void Start() {
-    StartTheGame("Easy");
-    Watch();
-  }
-  void Restart() {
-    engine().Quit();
-    NewEngine();
-    game_testing::ResetStorageStatics();
-    journal_ = platform::ScriptedInput();
-    ASSERT_TRUE(engine().LoadSceneNow(0));
-    Manager::Existing()->Mode = "Easy";
-    Wait(3.0);
-    ASSERT_EQ(GameManager::Instance()->_GameState, ViewState::InGame);
-    player_ = engine().FindObjectOfType<PlayerHandle>();
-    look_ = engine().FindObjectOfType<CameraLook>();
-    Watch();
-  }
-  void Watch() { watch_ = engine().CreateObject("Watcher")->AddComponent<BusWatcher>(); }
-
   // He stands at `at` facing `yaw`, looks level towards `target` (a close-up object comes up into
   // its view as it was built to be seen, head on) and taps it.
   void TapLevel(Vec3 at, float yaw, Vec3 target) {
@@ -81,38 +63,10 @@ class HouseCloseUpPuzzlesTest : public game_testing::TouchPlayerTest {
     const auto* c = object->GetComponent<platform::Collider>();
     return c ? object->transform()->TransformPoint(c->center) : object->transform()->position();
   }
-  // A carried item taken as a tap on it takes it, wherever it lies.
-  void Take(const std::string& path) {
-    platform::GameObject* item = engine().FindByPath(path);
-    ASSERT_NE(item, nullptr) << path;
-    item->GetComponent<ListenMessage>()->SendMessage({"Click", item->name(), item->tag(), "Claim"});
-    Wait(0.1);
-  }
-  template <class T>
-  T& Object(const std::string& path) {
-    platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    T* component = object ? object->GetComponent<T>() : nullptr;
-    EXPECT_NE(component, nullptr) << path;
-    return *component;
-  }
-  bool Shows(const std::string& path) {
-    const platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    return object && object->activeInHierarchy();
-  }
   ViewState GameStateNow() { return GameManager::Instance()->_GameState; }
-  std::vector<PoolName>& Carried() { return RuntimeData::Instance()->Implements; }
-  TextList Record(const std::string& name) {
-    for (const ObjectSave& entry : GameRuntimeData::Instance()->GameItemInfomation())
-      if (entry.ObjectId == name) return entry.ObjectData;
-    return {};
-  }
   float LocalAngle(const std::string& path, int axis) {
     return game_testing::Wrap180(engine().FindByPath(path)->transform()->localEulerAngles()[axis]);
   }
-
-  BusWatcher* watch_ = nullptr;
 };
 
 // --- The pendulum clock -----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/tom_spot.h"
 #include "core/listen_message.h"
 #include "core/manager.h"
+#include "game/support/house_play.h"
 #include "game/support/object_scene.h"
 #include "game/support/touch_player.h"
 #include "items/puzzles/cat_object.h"
@@ -43,28 +44,8 @@ constexpr Vec3 kAtTheChest{24.5f, 18.05f, -8};  // before its front
 constexpr Vec3 kBoxTop{54, 2.53f, 37.5f};       // the top flap over the crowbar
 constexpr Vec3 kChestFront{24.5f, 15.3f, -4.5f};
 
-class HousePuzzlesTest : public game_testing::TouchPlayerTest {
+class HousePuzzlesTest : public game_testing::HousePlayTest {
  protected:
-  void Start() {
-    StartTheGame("Easy");
-    Watch();
-  }
-  // Quit and launch again on the same data folder, in the mode he played.
-  void Restart() {
-    engine().Quit();
-    NewEngine();
-    game_testing::ResetStorageStatics();
-    journal_ = platform::ScriptedInput();
-    ASSERT_TRUE(engine().LoadSceneNow(0));
-    Manager::Existing()->Mode = "Easy";
-    Wait(3.0);
-    ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::InGame);
-    player_ = engine().FindObjectOfType<PlayerHandle>();
-    look_ = engine().FindObjectOfType<CameraLook>();
-    Watch();
-  }
-  void Watch() { watch_ = engine().CreateObject("Watcher")->AddComponent<BusWatcher>(); }
-
   // He stands at `at` facing `yaw`, looks at `target` and taps it.
   void TapFrom(Vec3 at, float yaw, Vec3 target) {
     ASSERT_TRUE(PlaceTom({at, yaw}));
@@ -75,25 +56,6 @@ class HousePuzzlesTest : public game_testing::TouchPlayerTest {
   }
   void TapFrom(Vec3 at, float yaw, const std::string& path) { TapFrom(at, yaw, At(path)); }
 
-  template <class T>
-  T& Object(const std::string& path) {
-    platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    T* component = object ? object->GetComponent<T>() : nullptr;
-    EXPECT_NE(component, nullptr) << path;
-    return *component;
-  }
-  bool Shows(const std::string& path) {
-    const platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    return object && object->activeInHierarchy();
-  }
-  std::vector<PoolName>& Carried() { return RuntimeData::Instance()->Implements; }
-  TextList Record(const std::string& name) {
-    for (const ObjectSave& entry : GameRuntimeData::Instance()->GameItemInfomation())
-      if (entry.ObjectId == name) return entry.ObjectData;
-    return {};
-  }
   // How far the flap stands turned from its shut pose, in degrees.
   float FlapTurn(int i) {
     const platform::GameObject* flap = engine().FindByPath(std::string(kBox) + "/Flap " + std::to_string(i));
@@ -104,8 +66,6 @@ class HousePuzzlesTest : public game_testing::TouchPlayerTest {
     return game_testing::Wrap180(
         engine().FindByPath(std::string(kChest) + "/Lid")->transform()->localEulerAngles().x);
   }
-
-  BusWatcher* watch_ = nullptr;
 };
 
 TEST_F(HousePuzzlesTest, TheKnifeCutsThePaperBoxOpenForTheCrowbarAndTheBoxStaysCutOverARestart) {
