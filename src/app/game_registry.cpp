@@ -8,6 +8,7 @@
 #include "items/core/item_core_registration.h"
 #include "items/furniture/furniture_registration.h"
 #include "items/puzzles/puzzles_registration.h"
+#include "minigames/minigames_registration.h"
 #include "npc/npc_registration.h"
 #include "persistence/persistence_registration.h"
 #include "platform/platform_registration.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterWorldTypes(registry);
   RegisterNpcTypes(registry);
   RegisterUiTypes(registry);
+  RegisterMiniGameTypes(registry);
 }
 
 }  // namespace sneakout

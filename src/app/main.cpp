@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/autoplay.h"
+#include "app/chore_autoplay.h"
 #include "app/game_registry.h"
 #include "app/run_report.h"
 #include "app/tom_spot.h"
@@ -48,6 +49,7 @@ struct Options {
   std::string report;
   std::optional<sneakout::TomSpot> place_tom;
   bool autoplay = false;
+  std::string chore;  // a chore id: the run starts in the chore scene with it
   bool verbose = false;
   int pause_at = -1;    // headless: frame before which the app is paused and resumed, as a phone would
   int pause_every = 0;  // headless: the same before every N-th frame; 0 never
@@ -75,7 +77,10 @@ Options:
   --replay FILE       play the input journal FILE (a window takes live input besides)
   --report FILE       when the run ends, write what it ended in (state, player, hash) to FILE as JSON
   --autoplay          a bot plays the missions through the game's input, says each one it finishes
-                      and where it stopped, and ends a headless run when it is done
+                      and where it stopped, and ends a headless run when it is done; in the chore
+                      scene it plays the chore and ends the run once the house is back
+  --chore ID          start in the chore scene with chore ID (Game1 stains, Game2 trash, Game3 gate,
+                      Game4 laps, Game5 shelf), as after a defeat; the house follows it
   --pause-at N        headless: send the pause and resume notices before frame N
   --pause-every N     headless: send them before every N-th frame, so the game saves on a schedule
   --verbose           debug lines on stderr too
@@ -156,6 +161,10 @@ bool Parse(int argc, char** argv, Options& o) {
         o.pause_every = static_cast<int>(n);
       else
         o.scene = static_cast<int>(n);
+    } else if (a == "--chore") {
+      const char* v = value(argv[i]);
+      if (!v || !*v) return false;
+      o.chore = v;
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" ||
                a == "--replay" || a == "--report") {
       const char* v = value(argv[i]);
@@ -204,8 +213,17 @@ bool LoadReplay(const Options& o, std::optional<platform::ScriptedInput>& replay
 
 // The bot of --autoplay, saying what it does on stdout; none without the flag.
 std::unique_ptr<sneakout::Autoplay> MakeBot(const Options& o) {
-  if (!o.autoplay) return nullptr;
+  if (!o.autoplay || !o.chore.empty()) return nullptr;
   return std::make_unique<sneakout::Autoplay>([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+}
+
+// The bot of the chore scene, beside the house's: it acts only while a chore is on.
+std::unique_ptr<sneakout::ChoreAutoplay> MakeChoreBot(const Options& o) {
+  if (!o.autoplay) return nullptr;
+  return std::make_unique<sneakout::ChoreAutoplay>([](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   });
@@ -257,6 +275,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   engine.SetDataFolder(data_dir);
   sneakout::RegisterAllTypes(engine.registry());
   StartInMode(engine, o.mode);
+  if (!o.chore.empty()) sneakout::StartWithChore(engine, o.chore);
   std::string error;
   std::optional<platform::ScriptedInput> replay;
   if (!LoadReplay(o, replay)) return 1;
@@ -270,9 +289,11 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   const int frames = o.frames >= 0 ? o.frames : 600;
   bool placed = !o.place_tom;
   std::unique_ptr<sneakout::Autoplay> bot = MakeBot(o);
+  std::unique_ptr<sneakout::ChoreAutoplay> chore_bot = MakeChoreBot(o);
   host.SetBeforeFrame([&](int frame) {
     if (replay) replay->ApplyFor(engine);
-    if (bot) bot->BeforeFrame(engine);
+    if (chore_bot) chore_bot->BeforeFrame(engine);
+    if (bot && !(chore_bot && chore_bot->engaged())) bot->BeforeFrame(engine);
     if (!placed) placed = sneakout::PlaceTom(*o.place_tom);
     const int at = o.pause_at, every = o.pause_every;
     const bool scheduled = every > 0 && frame > 0 && frame % every == 0;
@@ -281,7 +302,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
     host.Resume();
   });
   // The bot's run ends when it does, or at the frame limit.
-  while (host.framesRun() < frames && !(bot && bot->finished()))
+  while (host.framesRun() < frames && !(bot && bot->finished()) && !(chore_bot && chore_bot->finished()))
     if (host.RunFrames(1) == 0) break;  // the game asked to quit
   // Taken before the quit, which tears the scene down.
   const bool reported = SaveReport(o, engine, host.framesRun(), bot.get());
@@ -335,16 +356,19 @@ int main(int argc, char** argv) {
   d.prepare = [&o, &recorder](platform::Engine& engine) {
     sneakout::RegisterAllTypes(engine.registry());
     StartInMode(engine, o.mode);
+    if (!o.chore.empty()) sneakout::StartWithChore(engine, o.chore);
     // Made before the first frame so the journal starts with the run.
     if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
   };
   bool placed = !o.place_tom;
   std::unique_ptr<sneakout::Autoplay> bot = MakeBot(o);
-  if (replay || o.place_tom || bot)
-    d.before_frame = [&replay, &o, &placed, &bot](platform::Engine& engine) {
+  std::unique_ptr<sneakout::ChoreAutoplay> chore_bot = MakeChoreBot(o);
+  if (replay || o.place_tom || bot || chore_bot)
+    d.before_frame = [&replay, &o, &placed, &bot, &chore_bot](platform::Engine& engine) {
       if (replay) replay->ApplyFor(engine);
       if (!placed) placed = sneakout::PlaceTom(*o.place_tom);
-      if (bot) bot->BeforeFrame(engine);
+      if (chore_bot) chore_bot->BeforeFrame(engine);
+      if (bot && !(chore_bot && chore_bot->engaged())) bot->BeforeFrame(engine);
     };
   bool reported = true;
   d.before_shutdown = [&o, &recorder, &reported, &bot](platform::Engine& engine) {

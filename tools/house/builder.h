@@ -122,6 +122,9 @@ void BuildDoors(Builder& b);           // every door, window and gate that opens
 void PrepareDoors(Builder& b, platform::Engine& engine);
 void BuildObjects(Builder& b);         // the interactive objects of every room
 void BuildPeople(Builder& b);          // the player, the parents and the dog
+// The figure of the parent `n` names ("NPC_Mother" or "NPC_Father"), as the house has it; the chore
+// scene stands the same figures beside its chores.
+void BuildParentFigure(Builder& b, Node& n);
 void BuildVolumes(Builder& b);         // room, view and named trigger volumes
 // MotherWay and FatherWay: each route's line made from its points by the game's LineRendererAuto, run in
 // `engine`.

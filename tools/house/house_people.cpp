@@ -169,6 +169,10 @@ void Dog(Builder& b, Node& n) {
 
 }  // namespace
 
+void BuildParentFigure(Builder& b, Node& n) {
+  Person(b, n, n.name() == "NPC_Mother" ? kMother : kFather);
+}
+
 void BuildPeople(Builder& b) {
   Node& player = b.root().Child("Player");
   // On the layer the screen rays pass through: his own body must never take a tap or the focus, even
