@@ -141,17 +141,18 @@ void Bathroom(Builder& b, Node& root) {
   Node& tools = site.Child("Tools");
   Node& bottle = tools.Child("Spray Bottle");
   bottle.At({-2, 0.6f, -12});
-  Thing(b, bottle, "Bottle", {0, -0.35f, 0}, {0.3f, 0.35f, 0.3f}, "#3FA7D6", 0, "Cylinder");
-  Thing(b, bottle, "Trigger", {0, 0.1f, 0.12f}, {0.14f, 0.2f, 0.3f}, "#F2F2F2", 0);
+  // The tools are held at the sides of the view; what shows of them hangs low, clear of the crosshair.
+  Thing(b, bottle, "Bottle", {0, -1.0f, 0.3f}, {0.2f, 0.25f, 0.2f}, "#3FA7D6", 0, "Cylinder");
+  Thing(b, bottle, "Nozzle", {0, -0.68f, 0.36f}, {0.1f, 0.14f, 0.22f}, "#F2F2F2", 0);
   Node& brush = tools.Child("Scrub Brush");
   brush.At({2, 0.6f, -12});
   Node& pivot = brush.Child("Rotation");
   Node& head = pivot.Child("Brush");
   head.At({0, 0.2f, 0});
-  Thing(b, head, "Handle", {0, 0.1f, 0}, {0.18f, 0.18f, 0.6f}, "#F4A261", 0);
-  Thing(b, head, "Bristles", {0, -0.08f, 0}, {0.22f, 0.12f, 0.55f}, "#FFE66D", 0);
+  Thing(b, head, "Handle", {0, -0.85f, 0.3f}, {0.16f, 0.12f, 0.5f}, "#F4A261", 0);
+  Thing(b, head, "Bristles", {0, -0.97f, 0.3f}, {0.2f, 0.1f, 0.45f}, "#FFE66D", 0);
 
-  Markers(chore, site, {0, 0, -10}, 0, "Mother", {10, 0, -15}, -30);
+  Markers(chore, site, {0, 0, -10}, 0, "Mother", {8, 0, 4}, -120);
   chore.Add("MiniGame1", Json{{"_clearn", Ref(bottle)},
                               {"_noun", Ref(brush)},
                               {"_nounRotation", Ref(pivot)},
@@ -278,11 +279,12 @@ void Gate(Builder& b, Node& root) {
   Node& brush = site.Child("Paint Brush");
   brush.At({-3, 0.5f, 6});
   Node& stroke = brush.Child("Brush");
-  Thing(b, stroke, "Handle", {0.9f, -0.5f, 0.2f}, {0.16f, 0.7f, 0.16f}, "#8B5E34", 0);
-  Thing(b, stroke, "Ferrule", {0.9f, 0.0f, 0.2f}, {0.3f, 0.25f, 0.12f}, "#C0C0C0", 0);
-  Thing(b, stroke, "Bristles", {0.9f, 0.3f, 0.2f}, {0.3f, 0.4f, 0.1f}, "#FFFFFF", 0);
+  // Held to the right of the crosshair and low, bristles up, as a brush is raised to a bar.
+  Thing(b, stroke, "Handle", {1.0f, -1.2f, 0.4f}, {0.1f, 0.4f, 0.1f}, "#8B5E34", 0);
+  Thing(b, stroke, "Ferrule", {1.0f, -0.72f, 0.4f}, {0.22f, 0.14f, 0.08f}, "#C0C0C0", 0);
+  Thing(b, stroke, "Bristles", {1.0f, -0.52f, 0.4f}, {0.22f, 0.26f, 0.07f}, "#FFFFFF", 0);
 
-  Markers(chore, site, {0, 0, -2}, 0, "Father", {-11, 0, 2}, 120);
+  Markers(chore, site, {0, 0, -2}, 0, "Father", {-6, 0, 5}, 150);
   chore.Add("MiniGame3", Json{{"paintBrush", Ref(brush)},
                               {"paintBrushObject", Ref(stroke)},
                               {"NumberOfBar", 10},
@@ -346,7 +348,7 @@ void Laps(Builder& b, Node& root) {
     Thing(b, flag, "Pole", {0, 2, 0}, {0.12f, 2, 0.12f}, "#DDDDDD", 0, "Cylinder");
     Thing(b, flag, "Pennant", {0.6f, 3.5f, 0}, {1.2f, 0.8f, 0.05f}, "#FF6B35", 0);
   }
-  Markers(chore, site, {-4, 0, -15}, 90, "Father", {6, 0, -16}, -90);
+  Markers(chore, site, {-4, 0, -15}, 90, "Father", {5, 0, -19}, -60);
   chore.Add("MiniGame4", Json{{"_miniGameListens", listens}});
 }
 
@@ -397,7 +399,7 @@ void Shelf(Builder& b, Node& root) {
     objects.push_back(n.Ref());
   }
   Thing(b, site, "Rug", {0, 0.03f, 0}, {14, 0.06f, 10}, "#B56576", 0);
-  Markers(chore, site, {0, 0, -8}, 0, "Father", {-12, 0, -12}, 45);
+  Markers(chore, site, {0, 0, -8}, 0, "Father", {-8, 0, 6}, 150);
   chore.Add("MiniGame5", Json{{"playerCamera", "./Player/Main Camera"},
                               {"maxDistance", 10},
                               {"layerMask", Bit(kLayerPackables)},
