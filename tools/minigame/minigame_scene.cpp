@@ -284,7 +284,7 @@ void Gate(Builder& b, Node& root) {
   Thing(b, stroke, "Ferrule", {1.0f, -0.72f, 0.4f}, {0.22f, 0.14f, 0.08f}, "#C0C0C0", 0);
   Thing(b, stroke, "Bristles", {1.0f, -0.52f, 0.4f}, {0.22f, 0.26f, 0.07f}, "#FFFFFF", 0);
 
-  Markers(chore, site, {0, 0, -2}, 0, "Father", {-6, 0, 5}, 150);
+  Markers(chore, site, {0, 0, -2}, 0, "Father", {-9, 0, 8}, 140);
   chore.Add("MiniGame3", Json{{"paintBrush", Ref(brush)},
                               {"paintBrushObject", Ref(stroke)},
                               {"NumberOfBar", 10},
@@ -362,7 +362,7 @@ void Shelf(Builder& b, Node& root) {
   Room(b, site, 20, "#D8CFC4", "#F7F3EE");
   Node& shelf = site.Child("Shelf");
   shelf.At({0, 0, 17.5f});
-  const Json wood = Mat("Shelf Wood", "#8B5A2B");
+  const Json wood = Mat("Shelf Wood", "#9C6B3C");
   b.Piece(shelf, "Back", {0, 2.4f, 1.2f}, {15, 4.8f, 0.3f}, wood, house::kSolid);
   b.Piece(shelf, "Side L", {-7.35f, 2.4f, 0}, {0.3f, 4.8f, 2.7f}, wood, house::kSolid);
   b.Piece(shelf, "Side R", {7.35f, 2.4f, 0}, {0.3f, 4.8f, 2.7f}, wood, house::kSolid);
@@ -370,7 +370,7 @@ void Shelf(Builder& b, Node& root) {
   // The boards' tops at 0.9, 2.2 and 3.5: below the eyes, so the view can rest on each of them.
   for (int k = 0; k < 3; ++k) {
     Node& board = b.Piece(shelf, "Board " + std::to_string(k + 1), {0, 0.75f + 1.3f * k, 0}, {14.4f, 0.3f, 2.4f},
-                          Mat("Shelf Board", "#A0522D"), house::kSolid);
+                          Mat("Shelf Board", "#E0B070"), house::kSolid);
     board.Layer(kLayerBoards);
   }
   struct Thing5 {
@@ -399,7 +399,7 @@ void Shelf(Builder& b, Node& root) {
     objects.push_back(n.Ref());
   }
   Thing(b, site, "Rug", {0, 0.03f, 0}, {14, 0.06f, 10}, "#B56576", 0);
-  Markers(chore, site, {0, 0, -8}, 0, "Father", {-8, 0, 6}, 150);
+  Markers(chore, site, {0, 0, -4}, 0, "Father", {-8, 0, 8}, 150);
   chore.Add("MiniGame5", Json{{"playerCamera", "./Player/Main Camera"},
                               {"maxDistance", 10},
                               {"layerMask", Bit(kLayerPackables)},

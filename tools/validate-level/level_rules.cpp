@@ -649,6 +649,7 @@ void CheckScene(const LevelView& view, bool house, Report& report) {
   CheckVolumes(k);
   CheckDoors(k);
   CheckParts(k);
+  CheckChores(view, report);
   if (!house) return;
   CheckNames(k);
   CheckRooms(k);

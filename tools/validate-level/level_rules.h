@@ -24,6 +24,9 @@ struct Report {
 // the names, rooms, routes, waypoint graph, missions and the escape chain.
 void CheckScene(const LevelView& view, bool house, Report& report);
 
+// The chore scene's chores: ids, markers, and what each chore's rays and counts must find (chore_rules.cpp).
+void CheckChores(const LevelView& view, Report& report);
+
 // The escape chain alone: from the player's room to the way out, every lock after the item it takes.
 void CheckEscapeChain(const LevelView& view, Report& report);
 

@@ -241,3 +241,67 @@ TEST_F(BrokenHouse, EachBreakageIsReportedOnTheObjectAtFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chore scene, broken the ways a designer could break it.
+class BrokenChores : public BrokenHouse {
+ protected:
+  level::Report ValidateChores(const std::function<void(Json& root)>& edit) {
+    const fs::path file = dir_ / "assets/scenes/minigame.json";
+    Json scene = Json::parse(platform::ReadTextFile(file).value());
+    for (Json& o : scene["objects"])
+      if (o.value("name", "") == "MiniGame") edit(o);
+    platform::WriteTextFile(file, scene.dump(1));
+    return level::ValidateScene(dir_ / "assets", file, 2);
+  }
+};
+
+TEST_F(BrokenChores, TheShippedChoresPassAndEachBreakageNamesTheChore) {
+  const level::Report shipped = ValidateChores([](Json&) {});
+  EXPECT_TRUE(shipped.problems.empty()) << All(shipped);
+  struct ChoreBreakage {
+    const char* what;
+    std::function<void(Json& root)> edit;
+    const char* object;
+    const char* words;
+  };
+  auto component = [](Json& root, const std::string& path, const std::string& type) -> Json* {
+    Json* o = FindObject(root, path);
+    if (!o) return nullptr;
+    for (Json& c : (*o)["components"])
+      if (c["type"] == type) return &c;
+    return nullptr;
+  };
+  const ChoreBreakage cases[] = {
+      {"one stain more counted than the bathroom has",
+       [&](Json& root) { (*component(root, "Game1", "MiniGame1"))["NumberOfStain"] = 9; }, "MiniGame/Game1",
+       "NumberOfStain is 9 but 8"},
+      {"the gate's father marker deleted",
+       [](Json& root) {
+         Json* siblings = nullptr;
+         size_t i = 0;
+         ASSERT_NE(FindObject(root, "Game3/Position/Father", &siblings, &i), nullptr);
+         siblings->erase(i);
+       },
+       "MiniGame/Game3/Position", "no marker named \"Father...\""},
+      {"a checkpoint renamed",
+       [](Json& root) {
+         (*FindObject(root, "Game4/Garden/Checkpoints/Checker2"))["name"] = "Gate Post";
+         MoveReferences(root, "./Game4/Garden/Checkpoints/Checker2", "./Game4/Garden/Checkpoints/Gate Post");
+       },
+       "MiniGame/Game4/Garden/Checkpoints/Gate Post", "must start with \"Checker\""},
+      {"a shelf object moved off the packing layer",
+       [](Json& root) { (*FindObject(root, "Game5/Storeroom/Objects/Globe"))["layer"] = 0; },
+       "MiniGame/Game5/Storeroom/Objects/Globe", "cannot hit"},
+  };
+  for (const ChoreBreakage& b : cases) {
+    SCOPED_TRACE(b.what);
+    fs::copy_file(SNEAKOUT_ASSET_DIR "/scenes/minigame.json", dir_ / "assets/scenes/minigame.json",
+                  fs::copy_options::overwrite_existing);
+    const level::Report r = ValidateChores(b.edit);
+    EXPECT_TRUE(Names(r, b.object, b.words)) << All(r);
+  }
+}
+
+}  // namespace
