@@ -14,6 +14,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/render.h"
 #include "platform/tween.h"
 #include "player/camera_look.h"
@@ -67,6 +68,11 @@ platform::Transform* ChildPath(platform::Transform* root, const std::string& pat
 void StartWithChore(platform::Engine& engine, const std::string& id) {
   engine.tasks().Enqueue([&engine, id] {
     Manager* manager = Manager::Existing();
+    if (!manager && GameManager::Instance()) {
+      // A scene started on its own (--scene 1 or 2) has no manager to load the chore scene with.
+      platform::log::Warning("--chore " + id + ": no application manager in this run (start from scene 0)");
+      return;
+    }
     if (!manager) return StartWithChore(engine, id);
     // The loading scene has asked for the house already; the chore is asked for in its place.
     platform::tween::Kill(manager);
@@ -98,7 +104,11 @@ void ChoreAutoplay::End(const std::string& why) {
 
 void ChoreAutoplay::StandUp() {
   const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
-  if (player && player->bodyState == PlayerHandle::BodyState::Stoop && !key_down_) PressKey(platform::Key::C);
+  const double now = engine_->time().time;
+  // One press, then time for him to rise: a second one would crouch him again.
+  if (!player || player->bodyState != PlayerHandle::BodyState::Stoop || key_down_ || now < stand_again_at_) return;
+  PressKey(platform::Key::C);
+  stand_again_at_ = now + 1.0;
 }
 
 void ChoreAutoplay::BeforeFrame(platform::Engine& engine) {
@@ -295,7 +305,7 @@ void ChoreAutoplay::Work(float dt) {
           return next();
         }
       }
-      if (!LookTowards(s.at, dt)) return;
+      if (!LookTowards(s.at, dt) || key_down_) return;
       Stop();
       PressKey(platform::Key::E);
       settle_until_ = now + 0.25;

@@ -78,6 +78,7 @@ class ChoreAutoplay {
   int tries_ = 0;
   double step_started_ = 0;
   double settle_until_ = 0;
+  double stand_again_at_ = 0;
   size_t lap_corner_ = 0;
   std::vector<platform::Vec3> lap_corners_;
   bool key_down_ = false;
