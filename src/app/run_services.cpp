@@ -10,6 +10,7 @@
 #include "world/game_save_restore.h"
 #include "world/mission_system.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/item_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
 #include "ui/screen_system.h"
 #include "persistence/runtime_storage_data.h"
@@ -78,6 +79,12 @@ class GameRunServices final : public RunServices {
   }
   void ButtonEventPlayHandle(const std::string& showOrHide) override {
     if (GameUICanvas* hud = GameUICanvas::Existing()) hud->ButtonEventPlayHandle({showOrHide});
+  }
+  void CreateItemTimer(const std::string& objectId, float timer) override {
+    if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->CreateItemTimer(objectId, timer);
+  }
+  void AddItemSupport(const std::shared_ptr<platform::Sprite>& icon, const std::string& label) override {
+    if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->AddItemSupport(icon, label);
   }
   void StopMissionAutoWalk() override {
     if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationDisable();

@@ -9,10 +9,15 @@
 // NoOwnerYet is the one place a call into a part of the game that does not exist yet goes: it says at
 // debug level what was skipped, and does nothing else.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+struct Sprite;
+}
 
 namespace sneakout {
 
@@ -74,6 +79,16 @@ class RunServices {
   // A level event's trigger in view or not: the HUD's join-event button, "Show" or "Hide".
   virtual void ButtonEventPlayHandle(const std::string& showOrHide) {
     NoOwnerYet("[ListenEvent]", "GameUICanvas.ButtonEventPlayHandle " + showOrHide);
+  }
+  // The item bar's countdown badges: "PizzaCalling" (the father goes to the door at zero), "DoorBell"
+  // and "ComputerBell" (the mother does). A request while a countdown of its badge runs is ignored;
+  // any other id does nothing. The phone, the door bell and the popups start them.
+  virtual void CreateItemTimer(const std::string& objectId, float timer) {
+    NoOwnerYet("[RunServices]", "ItemUICanvas.CreateItemTimer " + objectId + " " + std::to_string(timer));
+  }
+  // The ball-shooting event won: the item bar's gas badge flies in with `icon` and `label` ("Gas x1").
+  virtual void AddItemSupport(const std::shared_ptr<platform::Sprite>& /*icon*/, const std::string& label) {
+    NoOwnerYet("[RunServices]", "ItemUICanvas.AddItemSupport " + label);
   }
   virtual void OpenPopup(std::string_view popup) {
     NoOwnerYet("[GameManager]", "PopupUICanvas.Popup " + std::string(popup));

@@ -15,6 +15,8 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "pools/object_core.h"
+#include "ui/item_ui_canvas.h"
+#include "ui/screen_system.h"
 #include "world/direction_system.h"
 #include "world/enviroment_system.h"
 #include "world/mission_system.h"
@@ -41,12 +43,11 @@ void SendMessage(const std::string& channel, const std::string& word) {
   GameEvent::OnSendMessageMethod(channel, {word});
 }
 
-// The item bar has no owner in this build yet: these are the calls it will take.
 void ItemBarShown(bool shown) {
-  NoOwnerYet("[GameUICanvas]", shown ? "ItemUICanvas.Show" : "ItemUICanvas.Hide");
+  if (ItemUICanvas* bar = ScreenSystem::ItemBar()) shown ? bar->Show() : bar->Hide();
 }
 void ItemBarLoadSupport() {
-  NoOwnerYet("[GameUICanvas]", "ItemUICanvas.LoadItemSupport");
+  if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->LoadItemSupport();
 }
 
 }  // namespace

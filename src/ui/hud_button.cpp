@@ -14,14 +14,17 @@ void HudButton::Awake() {
     else
       platform::log::Warning("[HudButton] " + gameObject()->name() + ": no key named \"" + key + "\"");
   }
-  if (auto* button = GetComponent<platform::Button>())
-    button->onClick.AddListener([this] { Act(); });
-  else
+  if (auto* button = GetComponent<platform::Button>()) {
+    if (!action.empty()) button->onClick.AddListener([this] { Act(); });
+  } else
     platform::log::Warning("[HudButton] " + gameObject()->name() + " has no Button");
 }
 
 void HudButton::Update() {
   if (key_ == platform::Key::None || !platform::input::GetKeyDown(key_)) return;
+  const bool shifted =
+      platform::input::GetKey(platform::Key::LeftShift) || platform::input::GetKey(platform::Key::RightShift);
+  if (shifted != shift) return;
   // The home screen lies over the house: nothing of the HUD acts there.
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->_GameState == GameState::Home) return;

@@ -3,7 +3,11 @@
 // state of the crouch buttons, the power of the power buttons) and the keyboard key that presses it.
 // The key goes through the button itself (Button::Press), so a key and a finger can never disagree,
 // and a button that is hidden or switched off takes no key either. A gamepad button arrives as the
-// same key (the window host's bindings).
+// same key (the window host's bindings). With `shift` the key counts only while a Shift key is held,
+// and without it only while none is, so Shift+1 and 1 are two buttons.
+//
+// A button with no action is a key alone: its clicks belong to another component (the item bar's
+// slots, whose listeners the bar sets itself).
 
 #include <string>
 
@@ -23,6 +27,7 @@ class HudButton : public platform::Component {
   std::string action;
   std::string argument;
   std::string key;  // a key name ("E", "Escape", "Alpha1"); empty for none
+  bool shift = false;
   platform::Handle<GameUICanvas> hud;
   platform::Handle<JustLooksUICanvas> justLooks;
 
@@ -31,6 +36,7 @@ class HudButton : public platform::Component {
     f.Field("action", &HudButton::action);
     f.Field("argument", &HudButton::argument);
     f.Field("key", &HudButton::key);
+    f.Field("shift", &HudButton::shift);
     f.Field("hud", &HudButton::hud);
     f.Field("justLooks", &HudButton::justLooks);
   }

@@ -4,6 +4,7 @@
 #include "core/static_variable.h"
 #include "platform/engine.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/item_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
 
 namespace sneakout {
@@ -39,6 +40,11 @@ void ScreenSystem::OnGameState(GameState state) {
     default:
       break;
   }
+}
+
+ItemUICanvas* ScreenSystem::ItemBar() {
+  ScreenSystem* screens = Instance();
+  return screens ? screens->_ItemUICanvas.Get() : nullptr;
 }
 
 void ScreenSystem::ShowCanvas(const std::string& id) {

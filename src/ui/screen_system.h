@@ -13,6 +13,7 @@
 namespace sneakout {
 
 class GameUICanvas;
+class ItemUICanvas;
 class JustLooksUICanvas;
 
 class ScreenSystem : public platform::Component {
@@ -22,12 +23,14 @@ class ScreenSystem : public platform::Component {
 
   // Each canvas is known by its object's name: "GameUICanvas", "JustLooksUICanvas", "HomeUICanvas".
   std::vector<platform::Handle<platform::GameObject>> _Canvas;
+  platform::Handle<ItemUICanvas> _ItemUICanvas;
   platform::Handle<GameUICanvas> _GameUICanvas;
   platform::Handle<JustLooksUICanvas> _JustLooksUICanvas;
 
   template <class F>
   static void Reflect(F& f) {
     f.Field("_Canvas", &ScreenSystem::_Canvas);
+    f.Field("_ItemUICanvas", &ScreenSystem::_ItemUICanvas);
     f.Field("_GameUICanvas", &ScreenSystem::_GameUICanvas);
     f.Field("_JustLooksUICanvas", &ScreenSystem::_JustLooksUICanvas);
   }
@@ -40,6 +43,8 @@ class ScreenSystem : public platform::Component {
   void OnGameState(GameState state);
   // Shows the canvas named `id` and hides every other one.
   void ShowCanvas(const std::string& id);
+  // The item bar of the live screen system, or null.
+  static ItemUICanvas* ItemBar();
 
  private:
   static inline platform::Handle<ScreenSystem> instance_;

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "core/game_manager.h"
-#include "core/run_services.h"
 #include "items/core/item_core.h"
 #include "items/furniture/door_object.h"
 #include "platform/log.h"
 #include "world/game_save_restore.h"
+#include "world/screen_marker.h"
 
 namespace sneakout {
 namespace {
@@ -71,6 +71,11 @@ platform::Transform* DirectionSystem::PlayerTransform() {
   return gm ? gm->_PlayerTransform.Get() : nullptr;
 }
 
+ScreenMarker* DirectionSystem::MarkerOn(const platform::Handle<platform::GameObject>& object) {
+  platform::GameObject* o = object.Get();
+  return o ? o->GetComponent<ScreenMarker>() : nullptr;
+}
+
 void DirectionSystem::SwitchOutline(platform::Transform* target, bool on) const {
   if (ItemCore* item = ItemOf(target)) item->Outline(on);
 }
@@ -80,7 +85,7 @@ void DirectionSystem::SwitchOutline(platform::Transform* target, bool on) const 
 void DirectionSystem::Point(platform::Transform* found) {
   _targetResponse = found;
   std::erase_if(*findObjects, [found](const auto& t) { return t.Get() == found; });
-  NoOwnerYet("[DirectionSystem]", "PointerUI.FindObject " + found->gameObject()->name());
+  if (ScreenMarker* pointer = MarkerOn(_PointerFindObject)) pointer->FindObject(found);
   SwitchOutline(found, true);
 }
 
@@ -126,8 +131,8 @@ void DirectionSystem::OnInteractObjectMethod(ItemCore* object) {
   if (!object) return;
   platform::Transform* clicked = object->transform();
   if (findObjects) std::erase_if(*findObjects, [clicked](const auto& t) { return t.Get() == clicked; });
-  NoOwnerYet("[DirectionSystem]", "PointerUI.DisableFindObject " + object->name());
-  NoOwnerYet("[DirectionSystem]", "TargetUI.DisableFindObject " + object->name());
+  if (ScreenMarker* pointer = MarkerOn(_PointerFindObject)) pointer->DisableFindObject(clicked);
+  if (ScreenMarker* target = MarkerOn(_PointerTargetObject)) target->DisableFindObject(clicked);
 }
 
 void DirectionSystem::CloseDoorByName(const std::string& doorName) {

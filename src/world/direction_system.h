@@ -7,8 +7,9 @@
 // component one, so the list can name an object whose own component has not landed yet; such an
 // entry (and one that is gone) is skipped wherever the list is read.
 //
-// The pointer and target markers are the HUD's; until it exists they are empty references and the
-// calls to them are skipped.
+// The pointer and target markers are the HUD's (they sit above the guidance): each fills its own
+// field when it starts, and the guidance reaches it as a ScreenMarker. Without them the calls are
+// skipped.
 
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ namespace sneakout {
 class DoorObject;
 class GameManager;
 class ItemCore;
+class ScreenMarker;
 
 class DirectionSystem : public MonoSingleton<DirectionSystem> {
  public:
@@ -70,6 +72,7 @@ class DirectionSystem : public MonoSingleton<DirectionSystem> {
   void SwitchOutline(platform::Transform* target, bool on) const;
   void Point(platform::Transform* found);
   platform::Transform* PlayerTransform();
+  static ScreenMarker* MarkerOn(const platform::Handle<platform::GameObject>& object);
 
   std::optional<std::vector<platform::Handle<platform::Transform>>> findObjects;
   platform::Handle<platform::Transform> _targetResponse;

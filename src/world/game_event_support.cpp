@@ -68,7 +68,7 @@ void GameEventSupport::CheckShot() {
   NoOwnerYet("[GameEventSupport]", "TutorialSystem.ShowMessage \"Complete events and get rewards\"");
   int gas = 0;
   if (GameRuntimeData* progress = GameRuntimeData::Instance()) gas = ++progress->NumberOfGas;
-  NoOwnerYet("[GameEventSupport]", "the item bar's entry \"Gas x" + std::to_string(gas) + "\"");
+  RunServices::Get().AddItemSupport(icon, "Gas x" + std::to_string(gas));
   GameEvent::OnSendMessageMethod("Event", {"Default Game"});
 }
 

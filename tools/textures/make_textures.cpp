@@ -202,22 +202,242 @@ Image IconClose() {
   });
 }
 
+// --- Carried items, markers and badges -------------------------------------------------------------
+
+// A key: a bow (shaped by `bow`), a shaft to the right and two teeth below its end.
+template <class Bow>
+Image KeyIcon(Bow bow, float teeth = 0.06f) {
+  return Icon([bow, teeth](float x, float y) {
+    float d = Union(bow(x, y), Stroke(x, y, 0.42f, 0.5f, 0.86f, 0.5f, kLine));
+    d = Union(d, Stroke(x, y, 0.78f, 0.5f, 0.78f, 0.56f + teeth, kLine * 0.9f));
+    return Union(d, Stroke(x, y, 0.68f, 0.5f, 0.68f, 0.56f + teeth * 0.6f, kLine * 0.9f));
+  });
+}
+float RingBow(float x, float y) { return std::fabs(Circle(x, y, 0.28f, 0.5f, 0.13f)) - kLine; }
+Image IconKey() { return KeyIcon(RingBow); }
+// The garage key hangs on a tag.
+Image IconKeyGarage() {
+  return Icon([](float x, float y) {
+    float d = Union(RingBow(x, y), Stroke(x, y, 0.42f, 0.5f, 0.86f, 0.5f, kLine));
+    d = Union(d, Stroke(x, y, 0.78f, 0.5f, 0.78f, 0.62f, kLine * 0.9f));
+    d = Union(d, Stroke(x, y, 0.2f, 0.4f, 0.2f, 0.26f, kLine * 0.6f));
+    return Union(d, std::fabs(Box(x, y, 0.2f, 0.18f, 0.1f, 0.07f, 0.02f)) - kLine * 0.7f);
+  });
+}
+// Gold: a bow of three lobes; silver: a square bow; the gate's: a big old key with a long bit.
+Image IconKeyGold() {
+  return KeyIcon([](float x, float y) {
+    float d = 1;
+    for (auto [cx, cy] : {std::pair{0.2f, 0.5f}, std::pair{0.3f, 0.38f}, std::pair{0.3f, 0.62f}})
+      d = Union(d, Circle(x, y, cx, cy, 0.085f));
+    return Cut(d, Circle(x, y, 0.27f, 0.5f, 0.05f));
+  });
+}
+Image IconKeySilver() {
+  return KeyIcon([](float x, float y) { return std::fabs(Box(x, y, 0.28f, 0.5f, 0.12f, 0.12f, 0.02f)) - kLine; });
+}
+Image IconKeyGate() {
+  return KeyIcon([](float x, float y) {
+    return Union(std::fabs(Circle(x, y, 0.24f, 0.5f, 0.14f)) - kLine * 1.2f, Circle(x, y, 0.24f, 0.5f, 0.04f));
+  }, 0.16f);
+}
+// A lock pick: a handle and a thin bent wire.
+Image IconLockPick() {
+  return Icon([](float x, float y) {
+    float d = Box(x, y, 0.27f, 0.5f, 0.13f, 0.07f, 0.05f);
+    d = Union(d, Stroke(x, y, 0.4f, 0.5f, 0.8f, 0.5f, kLine * 0.5f));
+    return Union(d, Stroke(x, y, 0.8f, 0.5f, 0.86f, 0.42f, kLine * 0.5f));
+  });
+}
+Image IconKnife() {
+  return Icon([](float x, float y) {
+    const float blade = std::max(Box(x, y, 0.6f, 0.46f, 0.26f, 0.08f, 0.01f), Circle(x, y, 0.5f, 1.02f, 0.62f));
+    return Union(blade, Box(x, y, 0.2f, 0.5f, 0.12f, 0.05f, 0.04f));
+  });
+}
+Image IconCrowBar() {
+  return Icon([](float x, float y) {
+    float d = Stroke(x, y, 0.22f, 0.84f, 0.66f, 0.26f, kLine);
+    d = Union(d, std::max(std::fabs(Circle(x, y, 0.74f, 0.3f, 0.09f)) - kLine, -(y - 0.3f)));
+    return Union(d, Stroke(x, y, 0.22f, 0.84f, 0.14f, 0.78f, kLine));
+  });
+}
+Image IconScrewDriver() {
+  return Icon([](float x, float y) {
+    return Union(Box(x, y, 0.26f, 0.5f, 0.14f, 0.08f, 0.06f), Stroke(x, y, 0.4f, 0.5f, 0.84f, 0.5f, kLine * 0.8f));
+  });
+}
+// A lighter's body with a flame above it.
+Image IconLighter() {
+  return Icon([](float x, float y) {
+    const float body = Box(x, y, 0.45f, 0.66f, 0.14f, 0.2f, 0.04f);
+    const float flame = std::max(Circle(x, y, 0.52f, 0.34f, 0.1f), Circle(x, y, 0.6f, 0.28f, 0.14f));
+    return Union(body, Union(flame, Circle(x, y, 0.52f, 0.34f, 0.08f)));
+  });
+}
+// A shaker with holes in its cap; a medicine bottle with a cross; pills.
+Image IconChili() {
+  return Icon([](float x, float y) {
+    float d = Box(x, y, 0.5f, 0.6f, 0.16f, 0.24f, 0.06f);
+    d = Union(d, Box(x, y, 0.5f, 0.3f, 0.12f, 0.06f, 0.03f));
+    for (float cx : {0.44f, 0.5f, 0.56f}) d = Cut(d, Circle(x, y, cx, 0.3f, 0.018f));
+    return Cut(d, Box(x, y, 0.5f, 0.62f, 0.09f, 0.1f, 0.03f));
+  });
+}
+Image IconMedicine() {
+  return Icon([](float x, float y) {
+    float d = Union(Box(x, y, 0.5f, 0.6f, 0.2f, 0.24f, 0.06f), Box(x, y, 0.5f, 0.28f, 0.14f, 0.06f, 0.02f));
+    return Cut(d, Union(Box(x, y, 0.5f, 0.6f, 0.1f, 0.03f), Box(x, y, 0.5f, 0.6f, 0.03f, 0.1f)));
+  });
+}
+Image IconPills() {
+  return Icon([](float x, float y) {
+    return Union(std::fabs(Box(x, y, 0.36f, 0.5f, 0.2f, 0.09f, 0.09f)) - kLine * 0.8f, Circle(x, y, 0.7f, 0.56f, 0.12f));
+  });
+}
+// A charger: a plug with two pins and its cable.
+Image IconCharger() {
+  return Icon([](float x, float y) {
+    float d = Box(x, y, 0.5f, 0.42f, 0.14f, 0.12f, 0.03f);
+    d = Union(d, Union(Stroke(x, y, 0.44f, 0.3f, 0.44f, 0.18f, kLine * 0.6f), Stroke(x, y, 0.56f, 0.3f, 0.56f, 0.18f, kLine * 0.6f)));
+    return Union(d, Stroke(x, y, 0.5f, 0.54f, 0.5f, 0.84f, kLine * 0.7f));
+  });
+}
+// A piece of a picture: a frame's corner with a hill in it.
+Image IconPaintingPiece() {
+  return Icon([](float x, float y) {
+    const float frame = std::fabs(Box(x, y, 0.5f, 0.5f, 0.3f, 0.24f, 0.01f)) - kLine;
+    const float cut = Stroke(x, y, 0.84f, 0.2f, 0.5f, 0.8f, 0.05f);
+    return Cut(Union(frame, std::max(Circle(x, y, 0.4f, 0.9f, 0.3f), Box(x, y, 0.5f, 0.5f, 0.3f, 0.24f))), cut);
+  });
+}
+// A cut gem: a crown over a point; the blue one round.
+Image IconGem() {
+  return Icon([](float x, float y) {
+    const float crown = Box(x, y, 0.5f, 0.34f, 0.26f, 0.08f, 0.02f);
+    const float point = std::max(std::max(-(y - 0.42f), (x - 0.5f) * 0.9f + (y - 0.8f) * 0.6f),
+                                 -(x - 0.5f) * 0.9f + (y - 0.8f) * 0.6f);
+    return Union(crown, point);
+  });
+}
+Image IconGemRound() {
+  return Icon([](float x, float y) {
+    return Cut(Circle(x, y, 0.5f, 0.5f, 0.28f), std::fabs(Circle(x, y, 0.5f, 0.5f, 0.16f)) - kLine * 0.4f);
+  });
+}
+// A bowl of dog food; an apple; a battery; a torch; a bottle; a remote.
+Image IconDogFood() {
+  return Icon([](float x, float y) {
+    const float bowl = std::max(Circle(x, y, 0.5f, 0.46f, 0.32f), -(y - 0.56f));
+    float d = Union(bowl, Box(x, y, 0.5f, 0.8f, 0.24f, 0.03f));
+    for (float cx : {0.36f, 0.5f, 0.64f}) d = Union(d, Circle(x, y, cx, 0.52f, 0.07f));
+    return d;
+  });
+}
+Image IconApple() {
+  return Icon([](float x, float y) {
+    const float body = Union(Circle(x, y, 0.4f, 0.6f, 0.2f), Circle(x, y, 0.6f, 0.6f, 0.2f));
+    return Union(Cut(body, Circle(x, y, 0.5f, 0.38f, 0.06f)), Stroke(x, y, 0.5f, 0.4f, 0.58f, 0.2f, kLine * 0.6f));
+  });
+}
+Image IconBattery() {
+  return Icon([](float x, float y) {
+    const float shell = std::fabs(Box(x, y, 0.46f, 0.5f, 0.28f, 0.16f, 0.03f)) - kLine;
+    return Union(Union(shell, Box(x, y, 0.78f, 0.5f, 0.03f, 0.07f)), Box(x, y, 0.32f, 0.5f, 0.08f, 0.09f));
+  });
+}
+Image IconFlash() {
+  return Icon([](float x, float y) {
+    const float body = Box(x, y, 0.36f, 0.5f, 0.2f, 0.08f, 0.03f);
+    const float head = std::max(Box(x, y, 0.66f, 0.5f, 0.1f, 0.16f), std::fabs(y - 0.5f) - (x - 0.46f) * 0.8f);
+    return Union(body, head);
+  });
+}
+Image IconWine() {
+  return Icon([](float x, float y) {
+    return Union(Box(x, y, 0.5f, 0.64f, 0.13f, 0.22f, 0.06f), Box(x, y, 0.5f, 0.3f, 0.045f, 0.14f, 0.02f));
+  });
+}
+Image IconRemote() {
+  return Icon([](float x, float y) {
+    float d = Box(x, y, 0.5f, 0.5f, 0.13f, 0.32f, 0.05f);
+    d = Cut(d, Circle(x, y, 0.5f, 0.3f, 0.045f));
+    for (float cy : {0.46f, 0.58f, 0.7f}) d = Cut(d, Box(x, y, 0.5f, cy, 0.07f, 0.02f));
+    return d;
+  });
+}
+// The markers: an arrow pointing right (turned towards what it shows) and a pin pointing down.
+Image IconArrow() {
+  return Icon([](float x, float y) {
+    return std::max(std::max(-(x - 0.2f), (x - 0.84f) + std::fabs(y - 0.5f) * 1.6f), std::fabs(y - 0.5f) - 0.36f);
+  });
+}
+Image IconPin() {
+  return Icon([](float x, float y) {
+    const float head = Circle(x, y, 0.5f, 0.36f, 0.24f);
+    const float tip = std::max(std::fabs(x - 0.5f) - (0.9f - y) * 0.55f, -(y - 0.4f));
+    return Cut(Union(head, std::max(tip, y - 0.9f)), Circle(x, y, 0.5f, 0.36f, 0.1f));
+  });
+}
+// The countdown badges: a slice of pizza and a bell.
+Image IconPizza() {
+  return Icon([](float x, float y) {
+    const float slice = std::max(std::fabs(x - 0.5f) - (y - 0.16f) * 0.5f, Circle(x, y, 0.5f, 0.16f, 0.66f));
+    float d = Union(std::max(slice, -(y - 0.2f)), Box(x, y, 0.5f, 0.8f, 0.32f, 0.04f, 0.04f));
+    for (auto [cx, cy] : {std::pair{0.5f, 0.4f}, std::pair{0.42f, 0.62f}, std::pair{0.6f, 0.64f}})
+      d = Cut(d, Circle(x, y, cx, cy, 0.05f));
+    return d;
+  });
+}
+Image IconBell() {
+  return Icon([](float x, float y) {
+    const float dome = Union(Circle(x, y, 0.5f, 0.42f, 0.2f), Box(x, y, 0.5f, 0.58f, 0.2f, 0.12f));
+    return Union(Union(dome, Box(x, y, 0.5f, 0.72f, 0.3f, 0.04f, 0.03f)), Circle(x, y, 0.5f, 0.8f, 0.07f));
+  });
+}
+Image IconCoin() {
+  return Icon([](float x, float y) {
+    return Union(std::fabs(Circle(x, y, 0.5f, 0.5f, 0.3f)) - kLine, Box(x, y, 0.5f, 0.5f, 0.04f, 0.14f, 0.02f));
+  });
+}
+
 // The HUD draws every button, plate and icon from one texture, so that its pictures go to the GPU in
-// a few batches rather than one per picture. Slots of kIcon pixels, four to a row, in this order; the
-// scene's sprites name them by rect (x from the left, y from the bottom, as the texture is uploaded):
+// a few batches rather than one per picture. 1024 pixels a side, slots of kIcon pixels. The scene's
+// sprites name them by rect (x from the left, y from the bottom, as the texture is uploaded).
+// The bottom-left quarter holds the controls, four to a row, slot n at x = 128 (n % 4), y = 384 - 128 (n / 4):
 //   0 disc, 1 panel (sliced, 32-pixel corners), 2 use, 3 crouch, 4 stand, 5 run, 6 eye, 7 pause,
 //   8 map, 9 hint, 10 way, 11 gas, 12 aim, 13 close.
-constexpr int kAtlasColumns = 4;
+// The top half holds the markers, badges and carried items, eight to a row, slot n at
+// x = 128 (n % 8), y = 896 - 128 (n / 8):
+//   0 arrow, 1 pin, 2 pizza, 3 bell, 4 key, 5 garage key, 6 gold key, 7 silver key, 8 gate key,
+//   9 lock pick, 10 knife, 11 crowbar, 12 screwdriver, 13 lighter, 14 chili powder, 15 medicine,
+//   16 charger, 17 painting piece, 18 red gem, 19 blue gem, 20 dog food, 21 apple, 22 battery,
+//   23 torch, 24 sleeping pills, 25 wine, 26 remote, 27 coin.
+// New pictures go at the end of a list: the rects in the scene must not move.
+constexpr int kAtlasSize = 1024;
+void Blit(Image& atlas, const Image& icon, int ox, int oy) {
+  for (int y = 0; y < icon.height; ++y)
+    for (int x = 0; x < icon.width; ++x)
+      atlas.Set(ox + x, oy + y, icon.rgba[(static_cast<size_t>(y) * icon.width + x) * 4 + 3] / 255.0f);
+}
 Image HudAtlas() {
-  Image (*const slots[])() = {Disc,     Panel,     IconUse, IconCrouch, IconStand, IconRun,  IconEye,
-                              IconPause, IconMap, IconBulb, IconWay,   IconGas,   IconAim, IconClose};
-  Image atlas(kIcon * kAtlasColumns, kIcon * kAtlasColumns);
+  Image (*const controls[])() = {Disc,      Panel,   IconUse, IconCrouch, IconStand, IconRun, IconEye,
+                                 IconPause, IconMap, IconBulb, IconWay,   IconGas,   IconAim, IconClose};
+  Image (*const items[])() = {IconArrow,     IconPin,         IconPizza,   IconBell,        IconKey,
+                              IconKeyGarage, IconKeyGold,     IconKeySilver, IconKeyGate,   IconLockPick,
+                              IconKnife,     IconCrowBar,     IconScrewDriver, IconLighter, IconChili,
+                              IconMedicine,  IconCharger,     IconPaintingPiece, IconGem,   IconGemRound,
+                              IconDogFood,   IconApple,       IconBattery, IconFlash,       IconPills,
+                              IconWine,      IconRemote,      IconCoin};
+  Image atlas(kAtlasSize, kAtlasSize);
   int slot = 0;
-  for (Image (*draw)() : slots) {
-    const Image icon = draw();
-    const int ox = (slot % kAtlasColumns) * kIcon, oy = (slot / kAtlasColumns) * kIcon;
-    for (int y = 0; y < icon.height; ++y)
-      for (int x = 0; x < icon.width; ++x) atlas.Set(ox + x, oy + y, icon.rgba[(static_cast<size_t>(y) * icon.width + x) * 4 + 3] / 255.0f);
+  for (Image (*draw)() : controls) {
+    Blit(atlas, draw(), (slot % 4) * kIcon, kAtlasSize / 2 + (slot / 4) * kIcon);
+    ++slot;
+  }
+  slot = 0;
+  for (Image (*draw)() : items) {
+    Blit(atlas, draw(), (slot % 8) * kIcon, (slot / 8) * kIcon);
     ++slot;
   }
   return atlas;

@@ -1,0 +1,220 @@
+#include "ui/item_ui_canvas.h"
+
+#include "audio/sound_manager.h"
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "core/run_services.h"
+#include "core/static_timer_helper.h"
+#include "core/static_variable.h"
+#include "items/core/dynamic_item_core.h"
+#include "persistence/game_runtime_data.h"
+#include "persistence/runtime_data.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+#include "pools/object_core.h"
+#include "ui/marker_ui.h"
+#include "world/direction_system.h"
+
+namespace sneakout {
+namespace {
+
+constexpr float kFlyWait = 0.5f;
+constexpr float kFlySeconds = 0.5f;
+constexpr float kFlyScale = 2.0f;
+constexpr float kPunchSeconds = 0.2f;
+constexpr float kPizzaSecondRing = 1.0f;
+
+std::string Countdown(float seconds) {
+  return StaticTimerHelper::FormatTime(seconds > 0 ? static_cast<int64_t>(seconds) : 0);
+}
+
+platform::Transform* ChildAt(platform::Transform* t, int index) {
+  return t && t->childCount() > index ? t->GetChild(index) : nullptr;
+}
+
+template <class T>
+T* ComponentOf(platform::Transform* t) {
+  return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+void PlaySound(Sound id) {
+  // The ring is the front door's, heard wherever Tom is: not placed at the bar, which is no place in
+  // the house.
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id, 1);
+}
+
+}  // namespace
+
+void ItemUICanvas::OnEnable() {
+  InGameEvent::OnGameTakeObject.Add(this, &ItemUICanvas::OnTakeImplement);
+  InGameEvent::OnGameThrowObject.Add(this, &ItemUICanvas::OnThrowImplement);
+}
+
+void ItemUICanvas::OnDisable() {
+  InGameEvent::OnGameTakeObject.Remove(this, &ItemUICanvas::OnTakeImplement);
+  InGameEvent::OnGameThrowObject.Remove(this, &ItemUICanvas::OnThrowImplement);
+}
+
+void ItemUICanvas::Start() {
+  for (const auto& slot : ItemContents) StaticVariable::Hide(ChildAt(slot.Get(), 0));
+}
+
+void ItemUICanvas::OnTakeImplement(platform::GameObject* obj, bool isAnimation) {
+  const ObjectCore* core = obj ? obj->GetComponent<ObjectCore>() : nullptr;
+  _infomations.push_back({core ? core->_ObjectID : PoolName::None, obj});
+  caculateImplement(isAnimation);
+}
+
+void ItemUICanvas::OnThrowImplement(PoolName id) {
+  std::erase_if(_infomations, [id](const infomation& i) { return i._id == id; });
+  caculateImplement(false);
+}
+
+void ItemUICanvas::Show() { StaticVariable::Show(_itemPanel.Get()); }
+void ItemUICanvas::Hide() { StaticVariable::Hide(_itemPanel.Get()); }
+
+void ItemUICanvas::caculateImplement(bool isAnimation) {
+  const RuntimeData* carried = RuntimeData::Existing();
+  const std::vector<PoolName> none;
+  const std::vector<PoolName>& implements = carried ? carried->Implements : none;
+  for (size_t i = 0; i < ItemContents.size(); ++i) {
+    platform::Transform* slot = ItemContents[i].Get();
+    if (!slot) continue;
+    platform::Transform* content = ChildAt(slot, 0);
+    auto* button = ComponentOf<platform::Button>(slot);
+    if (button) button->onClick.RemoveAllListeners();
+    if (i >= implements.size()) {
+      StaticVariable::Hide(content);
+      continue;
+    }
+    const PoolName kind = implements[i];
+    const std::string name(platform::EnumToString(kind));
+    slot->gameObject()->SetName(name);
+    if (const IconScriptableObject* icons = _dataIco.Get())
+      if (const Ico* ico = icons->FindIco(static_cast<int>(kind)))
+        if (auto* image = ComponentOf<platform::Image>(ChildAt(content, 0))) image->sprite = ico->_ico;
+    if (auto* label = ComponentOf<platform::Text>(ChildAt(content, 1)))
+      label->text = StaticVariable::AddSpaceBeforeUppercase(name);
+    StaticVariable::Show(content);
+    if (button) button->onClick.AddListener([this, i] { OnSlotClick(i); });
+    if (isAnimation && i + 1 == implements.size()) FlyIn(content);
+  }
+}
+
+void ItemUICanvas::FlyIn(platform::Transform* content) {
+  auto* rect = ComponentOf<platform::RectTransform>(content);
+  const platform::RectTransform* from = _centerPosition.Get();
+  const platform::RectTransform* parent = rect ? rect->parentRect() : nullptr;
+  if (!rect || !from || !parent) return;
+  platform::tween::Kill(content);
+  // The offset from the content's resting place to the centre, in the parent's units.
+  rect->anchoredPosition = platform::Vec2(0, 0);
+  content->SetLocalScale(platform::Vec3(1, 1, 1));
+  const platform::Vec2 rest = rect->ComputePlacement().origin;
+  const platform::Vec2 scale = parent->ComputePlacement().scale;
+  const platform::Vec2 centre = from->ScreenRect().center();
+  if (scale.x == 0 || scale.y == 0) return;
+  rect->anchoredPosition = (centre - rest) / scale;
+  content->SetLocalScale(platform::Vec3(kFlyScale, kFlyScale, kFlyScale));
+  platform::tween::NewSequence()
+      .AppendInterval(kFlyWait)
+      .Append(platform::ui::AnchorMove(rect, platform::Vec2(0, 0), kFlySeconds).SetEase(platform::Ease::Linear))
+      .Join(platform::tween::Scale(content, 1.0f, kFlySeconds).SetEase(platform::Ease::InOutBack))
+      .SetTarget(content->gameObject());
+}
+
+void ItemUICanvas::OnSlotClick(size_t index) {
+  const RuntimeData* carried = RuntimeData::Existing();
+  if (!carried || index >= carried->Implements.size() || index >= ItemContents.size()) return;
+  const PoolName kind = carried->Implements[index];
+  platform::GameObject* object = nullptr;
+  for (const infomation& i : _infomations)
+    if (i._id == kind) {
+      object = i._object.Get();
+      break;
+    }
+  const DynamicItemCore* item = object ? object->GetComponent<DynamicItemCore>() : nullptr;
+  platform::GameObject* user = item ? item->_requireOf.Get() : nullptr;
+  if (!user) return;
+  const DirectionSystem* guidance = DirectionSystem::Existing();
+  platform::GameObject* marker = guidance ? guidance->_PointerTargetObject.Get() : nullptr;
+  if (TargetUI* target = marker ? marker->GetComponent<TargetUI>() : nullptr) target->TargetObject(user->transform());
+  NoOwnerYet("[ItemUICanvas]", "TutorialSystem.ResetTouch, TutorialSystem.HideTutorial");
+  platform::Transform* content = ChildAt(ItemContents[index].Get(), 0);
+  if (!content) return;
+  content->SetLocalScale(platform::Vec3(1, 1, 1));
+  platform::tween::Kill(content);
+  platform::tween::PunchScale(content, platform::Vec3(1.2f, 1.2f, 1.2f), kPunchSeconds, 10, 1);
+}
+
+platform::Transform* ItemUICanvas::GasBadge() const {
+  return _itemSupportLots.empty() ? nullptr : ChildAt(_itemSupportLots[0].Get(), 0);
+}
+
+void ItemUICanvas::AddItemSupport(const std::shared_ptr<platform::Sprite>& sprite, const std::string& str) {
+  platform::Transform* badge = GasBadge();
+  if (!badge) return;
+  if (auto* image = ComponentOf<platform::Image>(StaticVariable::FindChildByParent(badge, "Image")); image && sprite)
+    image->sprite = sprite;
+  if (auto* label = ComponentOf<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
+    label->text = str;
+  StaticVariable::Show(badge);
+  FlyIn(badge);
+}
+
+void ItemUICanvas::LoadItemSupport() {
+  platform::Transform* badge = GasBadge();
+  const GameRuntimeData* progress = GameRuntimeData::Instance();
+  const int gas = progress ? progress->NumberOfGas : 0;
+  if (gas <= 0) {
+    StaticVariable::Hide(badge);
+    return;
+  }
+  if (auto* label = ComponentOf<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
+    label->text = "Gas x" + std::to_string(gas);
+  StaticVariable::Show(badge);
+}
+
+void ItemUICanvas::CreateItemTimer(const std::string& objectId, float timer) {
+  if (objectId == "PizzaCalling") {
+    if (IsPizzaShiping) return;
+    IsPizzaShiping = true;
+    if (platform::Text* label = pizzaText.Get()) label->text = Countdown(timer);
+    pizzaTimer = timer;
+    StaticVariable::Show(pizzaUIObject.Get());
+  } else if (objectId == "DoorBell" || objectId == "ComputerBell") {
+    if (IsDoorBell) return;
+    IsDoorBell = true;
+    if (platform::Text* label = bellText.Get()) label->text = Countdown(timer);
+    doorBellTimer = timer;
+    StaticVariable::Show(bellUIObject.Get());
+  }
+}
+
+void ItemUICanvas::Update() {
+  const float dt = platform::Current().time().deltaTime;
+  if (IsPizzaShiping) {
+    pizzaTimer -= dt;
+    if (platform::Text* label = pizzaText.Get()) label->text = Countdown(pizzaTimer);
+    if (pizzaTimer <= 0) {
+      IsPizzaShiping = false;
+      PlaySound(Sound::DoorRing);
+      platform::tween::DelayedCall(kPizzaSecondRing, [] { PlaySound(Sound::PizzaRing); });
+      if (GameManager* gm = GameManager::Instance()) gm->OnNPCEventMethod("npc_father|pizza");
+      StaticVariable::Hide(pizzaUIObject.Get());
+    }
+  }
+  if (IsDoorBell) {
+    doorBellTimer -= dt;
+    if (platform::Text* label = bellText.Get()) label->text = Countdown(doorBellTimer);
+    if (doorBellTimer <= 0) {
+      IsDoorBell = false;
+      PlaySound(Sound::DoorRing);
+      if (GameManager* gm = GameManager::Instance()) gm->OnNPCEventMethod("npc_mother|pizza");
+      StaticVariable::Hide(bellUIObject.Get());
+    }
+  }
+}
+
+}  // namespace sneakout
