@@ -735,6 +735,19 @@ void Hall(Builder& b) {
                       Builder::Glow("Target", colors[i], "#202020"), kSolid, "Sphere");
     t.Layer(kLayerTargets);
   }
+  // What starts the event: a ball on a stand down the corridor from the targets. With the centre ray
+  // on it the HUD offers the join button; the ball hides while the event runs. (Not the stand: its
+  // listener would stop listening and never hear the event end.)
+  Node& stand = b.Piece(p, "Ball Stand", {-8, 1.5f, 2}, {1.2f, 3, 1.2f}, M("Ball Stand", "#5A6A7A"), kSolid);
+  Node& ball_on_stand = b.Piece(stand, "Ball", {0, 0.62f, 0}, {0.7f, 0.24f, 0.7f},
+                                Builder::Glow("Event Ball", "#F04040", "#401010"), 0, "Sphere");
+  (void)ball_on_stand;
+  b.StyleOutline(stand.Add("Outline", Json{{"enabled", false}}));
+  stand.Add("ListenEvent", Json{{"_Event", "Ball Shoot"},
+                                {"_object", "./Props/Hall/Ball Stand/Ball"},
+                                {"outlines", Json::array({"./Props/Hall/Ball Stand"})},
+                                {"_Description", "Knock down every target to win a gas spray"}});
+  b.Mark("Ball-shooting event", stand.WorldPosition(), "puzzle");
 }
 
 }  // namespace

@@ -196,8 +196,18 @@ void BuildPeople(Builder& b) {
   // what it holds keeps its own size.
   Node& anchor = b.root().Child("Center Anchor");
   anchor.At(player.WorldPosition() + Vec3(0, 0, 2));
-  b.Piece(anchor, "WEAPON", {0.5f, -0.4f, 0}, {0.2f, 0.2f, 0.8f}, Builder::Mat("Weapon", "#303840"), 0)
+  // The ball-shooting event's weapon: its first child is what plays the attack, its trail is copied for
+  // each shot.
+  Node& weapon = anchor.Child("WEAPON");
+  weapon.At({0.5f, -0.4f, 0}).Inactive();
+  b.Piece(weapon, "Barrel", {0, 0, 0}, {0.2f, 0.2f, 0.8f}, Builder::Mat("Weapon", "#303840"), 0)
+      .Add("Animator");
+  b.Piece(weapon, "Trail", {0, 0, 0.6f}, {0.08f, 0.08f, 1.6f}, Builder::Glow("Shot Trail", "#FFE070", "#806020"), 0)
       .Inactive();
+  weapon.Add("GameEventSupport",
+             Json{{"trail", "./Center Anchor/WEAPON/Trail"},
+                  {"icon", Json{{"texture", "textures/hud_atlas.png"},
+                                {"rect", Json{{"x", 384}, {"y", 128}, {"width", 128}, {"height", 128}}}}}});
   b.Piece(anchor, "SPRAY", {0.4f, -0.4f, 0}, {0.2f, 0.4f, 0.2f}, Builder::Mat("Gas Spray", "#D03030"), 0,
           "Cylinder")
       .Inactive();

@@ -226,3 +226,43 @@ TEST(MarkerDistance, HalvesGoToEven) {
   for (const Case& c : {Case{25, "2m"}, Case{35, "4m"}, Case{14.9f, "1m"}, Case{0, "0m"}, Case{96, "10m"}})
     EXPECT_EQ(MarkerUI::DistanceLabel(c.distance), c.label) << c.distance;
 }
+
+// The ball-shooting event in the house: the stand in the corridor offers the join button while Tom
+// looks at it; the weapon overlay takes the screen, each shot along the view knocks a target down,
+// and the last one wins a gas spray, whose badge flies into the bar, and gives the play controls back.
+TEST_F(ItemBarTest, TheBallShootingEventIsPlayedInTheHouseAndWinsAGasSpray) {
+  StartTheGame("Easy");
+  const std::string hud = "HUD/GameUICanvas";
+  const Vec3 stand = At("House/Props/Hall/Ball Stand");
+  PutTom(stand.x, stand.z + 6, 180);
+  LookAt(stand + Vec3(0, 1.2f, 0));
+  Wait(1.2);  // the focus is checked once a second
+  ASSERT_TRUE(Shown(hud + "/Handle/BtnEventPlay")) << "the join button shows while he looks at the stand";
+  Press(Object(hud + "/Handle/BtnEventPlay")->transform());
+  Wait(0.2);
+  ASSERT_TRUE(Shown(hud + "/Weapon"));
+  EXPECT_FALSE(Shown(hud + "/Handle"));
+  EXPECT_FALSE(Shown("HUD/ItemUICanvas/Bar"));
+  EXPECT_FALSE(Shown("House/Props/Hall/Ball Stand/Ball")) << "the ball hides while the event runs";
+  EXPECT_TRUE(Shown("House/Center Anchor/WEAPON"));
+
+  const int gas = GameRuntimeData::Instance()->NumberOfGas;
+  const platform::Transform* targets = Object("House/Props/Hall/Ball Shoot")->transform();
+  ASSERT_TRUE(targets->gameObject()->activeInHierarchy());
+  std::vector<const platform::Transform*> all(targets->children().begin(), targets->children().end());
+  for (const platform::Transform* target : all) {
+    SCOPED_TRACE(target->gameObject()->name());
+    // Near enough for a thumb on the look pad to aim true.
+    PutTom(target->position().x + 8, target->position().z, -90);
+    LookAt(target->position());
+    Press(Object(hud + "/Weapon/BtnShoot")->transform());
+    EXPECT_FALSE(target->gameObject()->activeSelf()) << "knocked down";
+  }
+  Wait(0.3);
+  EXPECT_EQ(GameRuntimeData::Instance()->NumberOfGas, gas + 1);
+  EXPECT_TRUE(Shown(hud + "/Handle")) << "the event is over";
+  EXPECT_FALSE(Shown(hud + "/Weapon"));
+  EXPECT_TRUE(Shown("HUD/ItemUICanvas/Badges/Support/Gas"));
+  EXPECT_EQ(TextOf("HUD/ItemUICanvas/Badges/Support/Gas/Text (TMP)"), "Gas x" + std::to_string(gas + 1));
+  EXPECT_TRUE(Shown("House/Props/Hall/Ball Stand/Ball"));
+}
