@@ -7,7 +7,7 @@
 namespace sneakout {
 namespace {
 
-int StoredGold() {
+int GoldStored() {
   const PlayerSerializable* player = RuntimeStorageData::Player.get();
   return player ? player->Gold : 0;
 }
@@ -18,10 +18,10 @@ void GoldUICanvas::Write(int gold) {
   if (platform::Text* label = _TextGold.Get()) label->text = std::to_string(gold) + " +";
 }
 
-void GoldUICanvas::Start() { Write(StoredGold()); }
+void GoldUICanvas::Start() { Write(GoldStored()); }
 
 void GoldUICanvas::Update() {
-  const int gold = StoredGold();
+  const int gold = GoldStored();
   if (NumberOfGold == gold) return;
   // A change while counting starts over from the value last settled on, as a new count does.
   count_.Kill();
@@ -36,7 +36,7 @@ void GoldUICanvas::Update() {
                static_cast<float>(gold), kCountSeconds)
                .OnComplete([this] {
                  _NumberOfGold = NumberOfGold;
-                 Write(StoredGold());
+                 Write(GoldStored());
                });
   NumberOfGold = gold;
 }

@@ -19,26 +19,26 @@
 namespace sneakout {
 namespace {
 
-constexpr float kFlyWait = 0.5f;
-constexpr float kFlySeconds = 0.5f;
-constexpr float kFlyScale = 2.0f;
-constexpr float kPunchSeconds = 0.2f;
-constexpr float kPizzaSecondRing = 1.0f;
+constexpr float kItemBarFlyWait = 0.5f;
+constexpr float kItemBarFlySeconds = 0.5f;
+constexpr float kItemBarFlyScale = 2.0f;
+constexpr float kItemBarPunchSeconds = 0.2f;
+constexpr float kItemBarPizzaSecondRing = 1.0f;
 
-std::string Countdown(float seconds) {
+std::string ItemBarCountdown(float seconds) {
   return StaticTimerHelper::FormatTime(seconds > 0 ? static_cast<int64_t>(seconds) : 0);
 }
 
-platform::Transform* ChildAt(platform::Transform* t, int index) {
+platform::Transform* ItemBarChild(platform::Transform* t, int index) {
   return t && t->childCount() > index ? t->GetChild(index) : nullptr;
 }
 
 template <class T>
-T* ComponentOf(platform::Transform* t) {
+T* ItemBarComponent(platform::Transform* t) {
   return t ? t->gameObject()->GetComponent<T>() : nullptr;
 }
 
-void PlaySound(Sound id) {
+void PlayRing(Sound id) {
   // The ring is the front door's, heard wherever Tom is: not placed at the bar, which is no place in
   // the house.
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id, 1);
@@ -57,7 +57,7 @@ void ItemUICanvas::OnDisable() {
 }
 
 void ItemUICanvas::Start() {
-  for (const auto& slot : ItemContents) StaticVariable::Hide(ChildAt(slot.Get(), 0));
+  for (const auto& slot : ItemContents) StaticVariable::Hide(ItemBarChild(slot.Get(), 0));
 }
 
 void ItemUICanvas::OnTakeImplement(platform::GameObject* obj, bool isAnimation) {
@@ -81,8 +81,8 @@ void ItemUICanvas::caculateImplement(bool isAnimation) {
   for (size_t i = 0; i < ItemContents.size(); ++i) {
     platform::Transform* slot = ItemContents[i].Get();
     if (!slot) continue;
-    platform::Transform* content = ChildAt(slot, 0);
-    auto* button = ComponentOf<platform::Button>(slot);
+    platform::Transform* content = ItemBarChild(slot, 0);
+    auto* button = ItemBarComponent<platform::Button>(slot);
     if (button) button->onClick.RemoveAllListeners();
     if (i >= implements.size()) {
       StaticVariable::Hide(content);
@@ -93,8 +93,8 @@ void ItemUICanvas::caculateImplement(bool isAnimation) {
     slot->gameObject()->SetName(name);
     if (const IconScriptableObject* icons = _dataIco.Get())
       if (const Ico* ico = icons->FindIco(static_cast<int>(kind)))
-        if (auto* image = ComponentOf<platform::Image>(ChildAt(content, 0))) image->sprite = ico->_ico;
-    if (auto* label = ComponentOf<platform::Text>(ChildAt(content, 1)))
+        if (auto* image = ItemBarComponent<platform::Image>(ItemBarChild(content, 0))) image->sprite = ico->_ico;
+    if (auto* label = ItemBarComponent<platform::Text>(ItemBarChild(content, 1)))
       label->text = StaticVariable::AddSpaceBeforeUppercase(name);
     StaticVariable::Show(content);
     if (button) button->onClick.AddListener([this, i] { OnSlotClick(i); });
@@ -103,7 +103,7 @@ void ItemUICanvas::caculateImplement(bool isAnimation) {
 }
 
 void ItemUICanvas::FlyIn(platform::Transform* content) {
-  auto* rect = ComponentOf<platform::RectTransform>(content);
+  auto* rect = ItemBarComponent<platform::RectTransform>(content);
   const platform::RectTransform* from = _centerPosition.Get();
   const platform::RectTransform* parent = rect ? rect->parentRect() : nullptr;
   if (!rect || !from || !parent) return;
@@ -116,11 +116,11 @@ void ItemUICanvas::FlyIn(platform::Transform* content) {
   const platform::Vec2 centre = from->ScreenRect().center();
   if (scale.x == 0 || scale.y == 0) return;
   rect->anchoredPosition = (centre - rest) / scale;
-  content->SetLocalScale(platform::Vec3(kFlyScale, kFlyScale, kFlyScale));
+  content->SetLocalScale(platform::Vec3(kItemBarFlyScale, kItemBarFlyScale, kItemBarFlyScale));
   platform::tween::NewSequence()
-      .AppendInterval(kFlyWait)
-      .Append(platform::ui::AnchorMove(rect, platform::Vec2(0, 0), kFlySeconds).SetEase(platform::Ease::Linear))
-      .Join(platform::tween::Scale(content, 1.0f, kFlySeconds).SetEase(platform::Ease::InOutBack))
+      .AppendInterval(kItemBarFlyWait)
+      .Append(platform::ui::AnchorMove(rect, platform::Vec2(0, 0), kItemBarFlySeconds).SetEase(platform::Ease::Linear))
+      .Join(platform::tween::Scale(content, 1.0f, kItemBarFlySeconds).SetEase(platform::Ease::InOutBack))
       .SetTarget(content->gameObject());
 }
 
@@ -141,23 +141,23 @@ void ItemUICanvas::OnSlotClick(size_t index) {
   platform::GameObject* marker = guidance ? guidance->_PointerTargetObject.Get() : nullptr;
   if (TargetUI* target = marker ? marker->GetComponent<TargetUI>() : nullptr) target->TargetObject(user->transform());
   NoOwnerYet("[ItemUICanvas]", "TutorialSystem.ResetTouch, TutorialSystem.HideTutorial");
-  platform::Transform* content = ChildAt(ItemContents[index].Get(), 0);
+  platform::Transform* content = ItemBarChild(ItemContents[index].Get(), 0);
   if (!content) return;
   content->SetLocalScale(platform::Vec3(1, 1, 1));
   platform::tween::Kill(content);
-  platform::tween::PunchScale(content, platform::Vec3(1.2f, 1.2f, 1.2f), kPunchSeconds, 10, 1);
+  platform::tween::PunchScale(content, platform::Vec3(1.2f, 1.2f, 1.2f), kItemBarPunchSeconds, 10, 1);
 }
 
 platform::Transform* ItemUICanvas::GasBadge() const {
-  return _itemSupportLots.empty() ? nullptr : ChildAt(_itemSupportLots[0].Get(), 0);
+  return _itemSupportLots.empty() ? nullptr : ItemBarChild(_itemSupportLots[0].Get(), 0);
 }
 
 void ItemUICanvas::AddItemSupport(const std::shared_ptr<platform::Sprite>& sprite, const std::string& str) {
   platform::Transform* badge = GasBadge();
   if (!badge) return;
-  if (auto* image = ComponentOf<platform::Image>(StaticVariable::FindChildByParent(badge, "Image")); image && sprite)
+  if (auto* image = ItemBarComponent<platform::Image>(StaticVariable::FindChildByParent(badge, "Image")); image && sprite)
     image->sprite = sprite;
-  if (auto* label = ComponentOf<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
+  if (auto* label = ItemBarComponent<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
     label->text = str;
   StaticVariable::Show(badge);
   FlyIn(badge);
@@ -171,7 +171,7 @@ void ItemUICanvas::LoadItemSupport() {
     StaticVariable::Hide(badge);
     return;
   }
-  if (auto* label = ComponentOf<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
+  if (auto* label = ItemBarComponent<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
     label->text = "Gas x" + std::to_string(gas);
   StaticVariable::Show(badge);
 }
@@ -180,13 +180,13 @@ void ItemUICanvas::CreateItemTimer(const std::string& objectId, float timer) {
   if (objectId == "PizzaCalling") {
     if (IsPizzaShiping) return;
     IsPizzaShiping = true;
-    if (platform::Text* label = pizzaText.Get()) label->text = Countdown(timer);
+    if (platform::Text* label = pizzaText.Get()) label->text = ItemBarCountdown(timer);
     pizzaTimer = timer;
     StaticVariable::Show(pizzaUIObject.Get());
   } else if (objectId == "DoorBell" || objectId == "ComputerBell") {
     if (IsDoorBell) return;
     IsDoorBell = true;
-    if (platform::Text* label = bellText.Get()) label->text = Countdown(timer);
+    if (platform::Text* label = bellText.Get()) label->text = ItemBarCountdown(timer);
     doorBellTimer = timer;
     StaticVariable::Show(bellUIObject.Get());
   }
@@ -196,21 +196,21 @@ void ItemUICanvas::Update() {
   const float dt = platform::Current().time().deltaTime;
   if (IsPizzaShiping) {
     pizzaTimer -= dt;
-    if (platform::Text* label = pizzaText.Get()) label->text = Countdown(pizzaTimer);
+    if (platform::Text* label = pizzaText.Get()) label->text = ItemBarCountdown(pizzaTimer);
     if (pizzaTimer <= 0) {
       IsPizzaShiping = false;
-      PlaySound(Sound::DoorRing);
-      platform::tween::DelayedCall(kPizzaSecondRing, [] { PlaySound(Sound::PizzaRing); });
+      PlayRing(Sound::DoorRing);
+      platform::tween::DelayedCall(kItemBarPizzaSecondRing, [] { PlayRing(Sound::PizzaRing); });
       if (GameManager* gm = GameManager::Instance()) gm->OnNPCEventMethod("npc_father|pizza");
       StaticVariable::Hide(pizzaUIObject.Get());
     }
   }
   if (IsDoorBell) {
     doorBellTimer -= dt;
-    if (platform::Text* label = bellText.Get()) label->text = Countdown(doorBellTimer);
+    if (platform::Text* label = bellText.Get()) label->text = ItemBarCountdown(doorBellTimer);
     if (doorBellTimer <= 0) {
       IsDoorBell = false;
-      PlaySound(Sound::DoorRing);
+      PlayRing(Sound::DoorRing);
       if (GameManager* gm = GameManager::Instance()) gm->OnNPCEventMethod("npc_mother|pizza");
       StaticVariable::Hide(bellUIObject.Get());
     }

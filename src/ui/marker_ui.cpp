@@ -12,9 +12,9 @@
 namespace sneakout {
 namespace {
 
-constexpr float kDegrees = 57.29577951308232f;
+constexpr float kMarkerDegrees = 57.29577951308232f;
 
-platform::GameObject* ObjectOf(const platform::RectTransform* rect) {
+platform::GameObject* MarkerObjectOf(const platform::RectTransform* rect) {
   return rect ? rect->gameObject() : nullptr;
 }
 
@@ -26,7 +26,7 @@ platform::Camera* MarkerUI::PlayerCamera() const {
 }
 
 void MarkerUI::Start() {
-  if (!_positionTarget) StaticVariable::Hide(ObjectOf(_centerRect.Get()));
+  if (!_positionTarget) StaticVariable::Hide(MarkerObjectOf(_centerRect.Get()));
   GetAnchoredPositionBounds(_canvasRectransform.Get(), minAnchoredPosition, maxAnchoredPosition);
   // The guidance is below the HUD and cannot name it: the marker tells it where it is.
   if (DirectionSystem::Existing())
@@ -45,7 +45,7 @@ void MarkerUI::GetAnchoredPositionBounds(const platform::RectTransform* rect, pl
 void MarkerUI::FindObject(platform::Transform* target) {
   if (!target) return;
   _positionTarget = target;
-  StaticVariable::Show(ObjectOf(_centerRect.Get()));
+  StaticVariable::Show(MarkerObjectOf(_centerRect.Get()));
 }
 
 void MarkerUI::DisableFindObject(platform::Transform* target,
@@ -53,7 +53,7 @@ void MarkerUI::DisableFindObject(platform::Transform* target,
   if (!target || !_positionTarget || _positionTarget.Get() != target) return;
   _positionTarget.Reset();
   if (callback) callback(target);
-  StaticVariable::Hide(ObjectOf(_centerRect.Get()));
+  StaticVariable::Hide(MarkerObjectOf(_centerRect.Get()));
 }
 
 float MarkerUI::caculateAngle() const {
@@ -64,7 +64,7 @@ float MarkerUI::caculateAngle() const {
   const platform::Vec3 to = target->position() - camera->transform()->position();
   const float lengths = glm::length(forward) * glm::length(to);
   if (lengths < 1e-15f) return 0;
-  return std::acos(std::clamp(glm::dot(forward, to) / lengths, -1.0f, 1.0f)) * kDegrees;
+  return std::acos(std::clamp(glm::dot(forward, to) / lengths, -1.0f, 1.0f)) * kMarkerDegrees;
 }
 
 std::string MarkerUI::DistanceLabel(float distance) {
@@ -132,7 +132,7 @@ void MarkerUI::Update() {
     }
     SwitchState(inScreen);
     if (!inScreen)
-      if (platform::Transform* icon = _outScreenIcon.Get()) icon->SetLocalEulerAngles(platform::Vec3(0, 0, arrow * kDegrees));
+      if (platform::Transform* icon = _outScreenIcon.Get()) icon->SetLocalEulerAngles(platform::Vec3(0, 0, arrow * kMarkerDegrees));
     if (!inScreen || LabelInView()) ShowDistance(target);
   }
   AfterFrame();
