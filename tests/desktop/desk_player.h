@@ -81,7 +81,8 @@ class DeskPlayer {
   // A step runs once a frame until it says it is done.
   using Step = std::function<bool(platform::Engine&)>;
 
-  explicit DeskPlayer(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
+  explicit DeskPlayer(std::filesystem::path data_dir, int width = kWidth, int height = kHeight)
+      : data_dir_(std::move(data_dir)), width_(width), height_(height) {}
 
   // Plays the steps in a new window, from the Loading scene, as a launch of the game does; returns
   // the host's exit code. `record` keeps an input journal of the run, as --record does.
@@ -93,8 +94,8 @@ class DeskPlayer {
     o.first_scene = 0;
     o.asset_dir = SNEAKOUT_ASSET_DIR;
     o.data_dir = data_dir_;
-    o.width = kWidth;
-    o.height = kHeight;
+    o.width = width_;
+    o.height = height_;
     o.frames = 60 * 120;  // a stuck session fails rather than hangs
     o.fixed_step = true;
     o.vsync = false;
@@ -179,6 +180,8 @@ class DeskPlayer {
   }
 
   std::filesystem::path data_dir_;
+  int width_ = kWidth;
+  int height_ = kHeight;
   std::deque<Step> steps_;
   bool closed_ = false;
   std::function<void(platform::Engine&)> on_close_;

@@ -17,7 +17,12 @@
 #include "persistence/settings_override.h"
 #include "picture.h"
 #include "platform/ui.h"
+#include "core/run_services.h"
+#include "persistence/game_runtime_data.h"
+#include "persistence/runtime_data.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/item_ui_canvas.h"
+#include "ui/screen_system.h"
 
 using namespace desk_testing;
 namespace fs = std::filesystem;
@@ -40,8 +45,11 @@ class HudLook : public testing::Test {
   }
   // The window rect of a UI object, top-left origin.
   static platform::Rect WindowRect(platform::Engine& engine, const std::string& path) {
-    platform::Rect r = engine.FindByPath(path)->GetComponent<platform::RectTransform>()->ScreenRect();
-    r.y = static_cast<float>(kHeight) - (r.y + r.height);
+    return WindowRect(engine, engine.FindByPath(path));
+  }
+  static platform::Rect WindowRect(platform::Engine& engine, const platform::GameObject* object) {
+    platform::Rect r = object->GetComponent<platform::RectTransform>()->ScreenRect();
+    r.y = platform::ScreenOf(engine).height - (r.y + r.height);
     return r;
   }
   // Pixels of the picture inside `r` that `wanted` accepts.
@@ -179,4 +187,66 @@ TEST_F(HudLook, TheCloseUpViewShowsItsOwnControls) {
   EXPECT_TRUE(looks);
   EXPECT_FALSE(hud);
   EXPECT_EQ(Read(shot).width, kWidth);
+}
+
+// Six things carried, two gas charges, a bell ringing and the target marker on the door that the key
+// opens, at a 16:9 screen and a phone's 19.5:9: every slot draws its icon and name, and the bar keeps
+// clear of the stick and of the buttons on the right.
+TEST_F(HudLook, TheItemBarFilledKeepsClearOfTheControls) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1280, 720}, Size{2340, 1080}}) {
+    SCOPED_TRACE(size.width);
+    game_testing::ResetStorageStatics();
+    const fs::path shot = out_ / ("hud_item_bar_" + std::to_string(size.width) + ".png");
+    fs::remove(shot);
+    std::vector<platform::Rect> slots;
+    platform::Rect stick, crouch, marker;
+    platform::Vec3 door_on_screen{0};
+    DeskPlayer desk(data_, size.width, size.height);
+    ASSERT_EQ(desk.Launch({
+                  DeskPlayer::InGame(),
+                  DeskPlayer::Wait(1.5),
+                  DeskPlayer::Do([](platform::Engine& engine) {
+                    sneakout::InGameEvent::OnChangeModeMethod("Easy");
+                    for (const char* item : {"Bedroom/Dresser/Drawer_1/Bedroom Key", "Kitchen/Kitchen Knife",
+                                             "LivingRoom/Wall Safe/Gold Key", "Garage/Wooden Box/Painting Piece",
+                                             "Garret/Red Gem", "DryingRoom/Paper Box/Crowbar"})
+                      sneakout::RuntimeData::Instance()->OnTakeImplementMethod(
+                          engine.FindByPath(std::string("House/Props/") + item), false);
+                    sneakout::GameRuntimeData::Instance()->NumberOfGas = 2;
+                    sneakout::ScreenSystem::ItemBar()->LoadItemSupport();
+                    sneakout::RunServices::Get().CreateItemTimer("DoorBell", 20);
+                    sneakout::ScreenSystem::ItemBar()->OnSlotClick(0);
+                  }),
+                  DeskPlayer::Wait(0.5),
+                  DeskPlayer::Do([&](platform::Engine& engine) {
+                    for (int i = 0; i < 6; ++i)
+                      slots.push_back(WindowRect(engine, sneakout::ScreenSystem::ItemBar()->ItemContents[i]->gameObject()));
+                    stick = WindowRect(engine, "HUD/Joystick/Background/Ring");
+                    crouch = WindowRect(engine, "HUD/GameUICanvas/Handle/BtnCrouch");
+                    marker = WindowRect(engine, "HUD/GameUICanvas/Markers/Target/Marker");
+                    door_on_screen = platform::Camera::main()->WorldToScreenPoint(
+                        engine.FindByPath("House/Doors/cua10")->transform()->position());
+                  }),
+                  Capture(shot),
+                  DeskPlayer::Wait(0.1),
+              }),
+              0);
+    const Picture p = Read(shot);
+    ASSERT_EQ(p.width, size.width);
+    ASSERT_EQ(slots.size(), 6u);
+    for (const platform::Rect& slot : slots) {
+      // The white icon and name on the slot's dark plate.
+      const int white = CountIn(p, slot, [](platform::Color k) { return k.r > 0.9f && k.g > 0.9f && k.b > 0.9f; });
+      EXPECT_GT(white, 60) << "slot at " << slot.x;
+      for (const platform::Rect& control : {stick, crouch})
+        EXPECT_FALSE(slot.x < control.x + control.width && slot.x + slot.width > control.x &&
+                     slot.y < control.y + control.height && slot.y + slot.height > control.y)
+            << "slot at " << slot.x << " over a control at " << control.x;
+    }
+    // The marker over the door, whose screen point counts Y up.
+    EXPECT_LT(std::fabs(marker.x + marker.width / 2 - door_on_screen.x), 4.0f);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <filesystem>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -114,6 +115,14 @@ void ImGuiLayer::BuildAtlas() {
   for (const auto& [key, font] : faces_) keys.insert(key);
   faces_.clear();
   wanted_.clear();
+  // Latin and Vietnamese, and the arrows that key labels use (Shift's ⇧).
+  static const std::vector<ImWchar> ranges = [&atlas] {
+    std::vector<ImWchar> r;
+    for (const ImWchar* v = atlas.GetGlyphRangesVietnamese(); *v; ++v) r.push_back(*v);
+    for (ImWchar arrow : {ImWchar(0x2190), ImWchar(0x21FF)}) r.push_back(arrow);
+    r.push_back(0);
+    return r;
+  }();
   for (const FaceKey& key : keys) {
     const auto& [path, bold, italic, large] = key;
     const std::string file = FileFor(path, bold, italic);
@@ -122,8 +131,7 @@ void ImGuiLayer::BuildAtlas() {
     cfg.OversampleV = 1;
     ImFont* font = nullptr;
     if (std::filesystem::exists(file))
-      font = atlas.AddFontFromFileTTF(file.c_str(), large ? kLargeSize : kSmallSize, &cfg,
-                                      atlas.GetGlyphRangesVietnamese());
+      font = atlas.AddFontFromFileTTF(file.c_str(), large ? kLargeSize : kSmallSize, &cfg, ranges.data());
     if (!font) {
       platform::log::Warning("[Desktop] cannot read the font " + file + "; the default face stands in");
       continue;
