@@ -42,6 +42,8 @@ constexpr Binding kBindings[] = {
     {"Speed boost (10 s)", "1", "left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Alpha1, HostAction::None},
     {"Parents through walls (10 s)", "2", "right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
      Key::Alpha2, HostAction::None},
+    {"Item slot 1-6: where it is used", "Shift+1 .. Shift+6", "left trigger + d-pad (1-4), shoulders (5, 6)",
+     SDL_CONTROLLER_BUTTON_INVALID, Key::None, HostAction::None},
     {"Gas spray, when caught", "G", "left stick click", SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::G, HostAction::None},
     {"Join the ball-shooting event", "J", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::J, HostAction::None},
     {"Shoot (ball-shooting event)", "Space", "X", SDL_CONTROLLER_BUTTON_INVALID, Key::Space, HostAction::None},
@@ -239,6 +241,12 @@ HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (item_shift_ && (e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ||
+                          e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
+        input_.HostKey(e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ? Key::Alpha5 : Key::Alpha6,
+                       e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
       for (const Binding& b : kBindings)
         if (b.button == e.cbutton.button && b.game_key != Key::None)
           input_.HostKey(b.game_key, e.type == SDL_CONTROLLERBUTTONDOWN);
@@ -263,7 +271,19 @@ void Controls::Poll(float dt) {
   if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) move.x -= 1;
   Vec2 look = look_pixels_;
   look_pixels_ = Vec2(0, 0);
+  bool shift = false;
+  std::array<bool, 4> pad{};
   for (const auto& [id, c] : controllers_) {
+    if (Axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.5f) {
+      shift = true;
+      const SDL_GameControllerButton slots[4] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                 SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT};
+      for (int i = 0; i < 4; ++i) pad[i] = pad[i] || SDL_GameControllerGetButton(c, slots[i]);
+      move += Stick(Axis(c, SDL_CONTROLLER_AXIS_LEFTX), -Axis(c, SDL_CONTROLLER_AXIS_LEFTY));
+      look += Stick(Axis(c, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(c, SDL_CONTROLLER_AXIS_RIGHTY)) *
+              (kStickLookPixelsPerSecond * dt);
+      continue;
+    }
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) move.y += 1;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) move.y -= 1;
     if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) move.x += 1;
@@ -273,6 +293,9 @@ void Controls::Poll(float dt) {
     look += Stick(Axis(c, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(c, SDL_CONTROLLER_AXIS_RIGHTY)) *
             (kStickLookPixelsPerSecond * dt);
   }
+  if (shift != item_shift_) input_.HostKey(Key::LeftShift, item_shift_ = shift);
+  for (int i = 0; i < 4; ++i)
+    if (pad[i] != item_pad_[i]) input_.HostKey(static_cast<Key>(static_cast<int>(Key::Alpha1) + i), item_pad_[i] = pad[i]);
   if (glm::length(move) > 1) move = glm::normalize(move);
   if (move != stick_sent_) {
     input_.HostStick(move);
@@ -290,6 +313,8 @@ void Controls::ReleaseAll() {
   relative_look_ = false;
   look_pixels_ = Vec2(0, 0);
   stick_sent_ = Vec2(0, 0);
+  item_shift_ = false;
+  item_pad_.fill(false);
 }
 
 std::string BindingsHelp() {

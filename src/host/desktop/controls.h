@@ -68,6 +68,10 @@ class Controls {
   std::array<bool, SDL_NUM_SCANCODES> held_{};
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   platform::Vec2 stick_sent_{0, 0};
+  // The left trigger held is Shift for the item bar: the d-pad gives slots 1 to 4 (up, right, down,
+  // left) instead of walking, and the shoulders slots 5 and 6 instead of the powers.
+  bool item_shift_ = false;
+  std::array<bool, 4> item_pad_{};
   bool relative_look_ = false;  // the right button holds the pointer in place while it looks
 };
 
