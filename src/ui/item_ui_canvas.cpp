@@ -57,7 +57,9 @@ void ItemUICanvas::OnDisable() {
 }
 
 void ItemUICanvas::Start() {
-  for (const auto& slot : ItemContents) StaticVariable::Hide(ItemBarChild(slot.Get(), 0));
+  // Every slot's content hides, but for what a restore may already have put in the hands before the
+  // bar's first frame.
+  caculateImplement(false);
 }
 
 void ItemUICanvas::OnTakeImplement(platform::GameObject* obj, bool isAnimation) {

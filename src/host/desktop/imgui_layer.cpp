@@ -34,6 +34,8 @@ void main() {
   o_colour = v_colour;
 #else
   o_colour = v_colour * texture(u_texture, v_uv);
+  // Most of an icon's or a glyph's square is empty: those pixels skip the blend and the write.
+  if (o_colour.a < 0.004) discard;
 #endif
 }
 )";
@@ -44,6 +46,7 @@ ImGuiLayer::~ImGuiLayer() {
   if (font_texture_) glDeleteTextures(1, &font_texture_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
+  if (sampler_) glDeleteSamplers(1, &sampler_);
   if (solid_program_) glDeleteProgram(solid_program_);
   if (context_) ImGui::DestroyContext(context_);
 }
@@ -67,6 +70,14 @@ bool ImGuiLayer::Init(const std::string& font_dir, const std::string& asset_dir)
   u_projection_ = glGetUniformLocation(program_, "u_projection");
   u_texture_ = glGetUniformLocation(program_, "u_texture");
   u_solid_projection_ = glGetUniformLocation(solid_program_, "u_projection");
+  // The HUD's pictures are drawn near their own size: the first level, filtered bilinearly, reads half
+  // the texels of the trilinear filter the world's textures keep, and looks the same. (A filter that
+  // reads mip levels would leave the font's texture, which has none, incomplete.)
+  glGenSamplers(1, &sampler_);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   vertices_.Create(GL_ARRAY_BUFFER);
   indices_.Create(GL_ELEMENT_ARRAY_BUFFER);
   glGenVertexArrays(1, &vao_);
@@ -217,6 +228,7 @@ void ImGuiLayer::EndFrameAndDraw(int width, int height) {
   glUniform1i(u_texture_, 0);
   GLuint current = program_;
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, sampler_);
   glBindVertexArray(vao_);
   for (int n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* list = data->CmdLists[n];
@@ -245,6 +257,7 @@ void ImGuiLayer::EndFrameAndDraw(int width, int height) {
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

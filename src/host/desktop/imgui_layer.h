@@ -62,6 +62,7 @@ class ImGuiLayer {
   bool atlas_dirty_ = true;
   GLuint font_texture_ = 0;
   GLuint program_ = 0, solid_program_ = 0, vao_ = 0;
+  GLuint sampler_ = 0;  // the HUD's filtering, over each texture's own
   GLint u_projection_ = -1, u_texture_ = -1, u_solid_projection_ = -1;
   GLuint solid_texture_ = 0;
   StreamBuffer vertices_, indices_;
