@@ -25,6 +25,10 @@ std::string TwoDigits(int64_t v) {
 }
 }  // namespace
 
+std::string StaticTimerHelper::FormatTimeLeft(float seconds) {
+  return FormatTime(seconds > 0 ? static_cast<int64_t>(seconds) : 0);
+}
+
 std::string StaticTimerHelper::FormatTime(int64_t n) {
   return TwoDigits(n / 60) + ":" + TwoDigits(n % 60);
 }

@@ -14,6 +14,8 @@ class StaticTimerHelper {
   static std::string ConvertSeconds(int64_t n);
   // "02:05" for 125.
   static std::string FormatTime(int64_t n);
+  // A countdown's text: the time left truncated to whole seconds, "00:00" once it is out.
+  static std::string FormatTimeLeft(float seconds);
 
   struct LocalDateTime {
     int year, month, day, hour, minute, second;

@@ -34,11 +34,6 @@ std::string KindName(PoolName kind) {
   return std::string(platform::EnumToString(kind));
 }
 
-// Whole seconds left, "{0:00}:{1:00}".
-std::string Countdown(float seconds) {
-  return StaticTimerHelper::FormatTime(seconds > 0 ? static_cast<int64_t>(seconds) : 0);
-}
-
 void SendMessage(const std::string& channel, const std::string& word) {
   GameEvent::OnSendMessageMethod(channel, {word});
 }
@@ -248,7 +243,8 @@ void GameUICanvas::_OnReciveMessage(const std::string& message, const TextList& 
 void GameUICanvas::caculateWeaponCanvas() {
   if (!StaticVariable::IsActive(_weaponCanvas.Get())) return;
   _weaponTime -= platform::Current().time().deltaTime;
-  if (platform::Text* label = _weaponCanvasTimeText.Get()) label->text = Countdown(_weaponTime);
+  if (platform::Text* label = _weaponCanvasTimeText.Get())
+    label->text = StaticTimerHelper::FormatTimeLeft(_weaponTime);
   if (_weaponTime <= 0) SendMessage("Event", "Default Game");
 }
 
@@ -256,7 +252,8 @@ void GameUICanvas::caculateSupportEvent() {
   platform::Image* fill = _supportCanvasGasImage.Get();
   if (!fill || !fill->isActiveAndEnabled()) return;
   _supportTime -= platform::Current().time().deltaTime;
-  if (platform::Text* label = _supportCanvasTimer.Get()) label->text = Countdown(_supportTime);
+  if (platform::Text* label = _supportCanvasTimer.Get())
+    label->text = StaticTimerHelper::FormatTimeLeft(_supportTime);
   fill->fillAmount = _supportTime / kRescueSeconds;
   if (_supportTime <= 0) {
     // All groups go first, so nothing of the HUD is left over the defeat.

@@ -18,7 +18,9 @@ void GoldUICanvas::Write(int gold) {
   if (platform::Text* label = _TextGold.Get()) label->text = std::to_string(gold) + " +";
 }
 
-void GoldUICanvas::Start() { Write(GoldStored()); }
+void GoldUICanvas::Start() {
+  Write(GoldStored());
+}
 
 void GoldUICanvas::Update() {
   const int gold = GoldStored();

@@ -25,10 +25,6 @@ constexpr float kItemBarFlyScale = 2.0f;
 constexpr float kItemBarPunchSeconds = 0.2f;
 constexpr float kItemBarPizzaSecondRing = 1.0f;
 
-std::string ItemBarCountdown(float seconds) {
-  return StaticTimerHelper::FormatTime(seconds > 0 ? static_cast<int64_t>(seconds) : 0);
-}
-
 platform::Transform* ItemBarChild(platform::Transform* t, int index) {
   return t && t->childCount() > index ? t->GetChild(index) : nullptr;
 }
@@ -73,8 +69,12 @@ void ItemUICanvas::OnThrowImplement(PoolName id) {
   caculateImplement(false);
 }
 
-void ItemUICanvas::Show() { StaticVariable::Show(_itemPanel.Get()); }
-void ItemUICanvas::Hide() { StaticVariable::Hide(_itemPanel.Get()); }
+void ItemUICanvas::Show() {
+  StaticVariable::Show(_itemPanel.Get());
+}
+void ItemUICanvas::Hide() {
+  StaticVariable::Hide(_itemPanel.Get());
+}
 
 void ItemUICanvas::caculateImplement(bool isAnimation) {
   const RuntimeData* carried = RuntimeData::Existing();
@@ -95,7 +95,8 @@ void ItemUICanvas::caculateImplement(bool isAnimation) {
     slot->gameObject()->SetName(name);
     if (const IconScriptableObject* icons = _dataIco.Get())
       if (const Ico* ico = icons->FindIco(static_cast<int>(kind)))
-        if (auto* image = ItemBarComponent<platform::Image>(ItemBarChild(content, 0))) image->sprite = ico->_ico;
+        if (auto* image = ItemBarComponent<platform::Image>(ItemBarChild(content, 0)))
+          image->sprite = ico->_ico;
     if (auto* label = ItemBarComponent<platform::Text>(ItemBarChild(content, 1)))
       label->text = StaticVariable::AddSpaceBeforeUppercase(name);
     StaticVariable::Show(content);
@@ -121,7 +122,8 @@ void ItemUICanvas::FlyIn(platform::Transform* content) {
   content->SetLocalScale(platform::Vec3(kItemBarFlyScale, kItemBarFlyScale, kItemBarFlyScale));
   platform::tween::NewSequence()
       .AppendInterval(kItemBarFlyWait)
-      .Append(platform::ui::AnchorMove(rect, platform::Vec2(0, 0), kItemBarFlySeconds).SetEase(platform::Ease::Linear))
+      .Append(platform::ui::AnchorMove(rect, platform::Vec2(0, 0), kItemBarFlySeconds)
+                  .SetEase(platform::Ease::Linear))
       .Join(platform::tween::Scale(content, 1.0f, kItemBarFlySeconds).SetEase(platform::Ease::InOutBack))
       .SetTarget(content->gameObject());
 }
@@ -141,7 +143,8 @@ void ItemUICanvas::OnSlotClick(size_t index) {
   if (!user) return;
   const DirectionSystem* guidance = DirectionSystem::Existing();
   platform::GameObject* marker = guidance ? guidance->_PointerTargetObject.Get() : nullptr;
-  if (TargetUI* target = marker ? marker->GetComponent<TargetUI>() : nullptr) target->TargetObject(user->transform());
+  if (TargetUI* target = marker ? marker->GetComponent<TargetUI>() : nullptr)
+    target->TargetObject(user->transform());
   NoOwnerYet("[ItemUICanvas]", "TutorialSystem.ResetTouch, TutorialSystem.HideTutorial");
   platform::Transform* content = ItemBarChild(ItemContents[index].Get(), 0);
   if (!content) return;
@@ -157,7 +160,8 @@ platform::Transform* ItemUICanvas::GasBadge() const {
 void ItemUICanvas::AddItemSupport(const std::shared_ptr<platform::Sprite>& sprite, const std::string& str) {
   platform::Transform* badge = GasBadge();
   if (!badge) return;
-  if (auto* image = ItemBarComponent<platform::Image>(StaticVariable::FindChildByParent(badge, "Image")); image && sprite)
+  if (auto* image = ItemBarComponent<platform::Image>(StaticVariable::FindChildByParent(badge, "Image"));
+      image && sprite)
     image->sprite = sprite;
   if (auto* label = ItemBarComponent<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
     label->text = str;
@@ -182,13 +186,13 @@ void ItemUICanvas::CreateItemTimer(const std::string& objectId, float timer) {
   if (objectId == "PizzaCalling") {
     if (IsPizzaShiping) return;
     IsPizzaShiping = true;
-    if (platform::Text* label = pizzaText.Get()) label->text = ItemBarCountdown(timer);
+    if (platform::Text* label = pizzaText.Get()) label->text = StaticTimerHelper::FormatTimeLeft(timer);
     pizzaTimer = timer;
     StaticVariable::Show(pizzaUIObject.Get());
   } else if (objectId == "DoorBell" || objectId == "ComputerBell") {
     if (IsDoorBell) return;
     IsDoorBell = true;
-    if (platform::Text* label = bellText.Get()) label->text = ItemBarCountdown(timer);
+    if (platform::Text* label = bellText.Get()) label->text = StaticTimerHelper::FormatTimeLeft(timer);
     doorBellTimer = timer;
     StaticVariable::Show(bellUIObject.Get());
   }
@@ -198,7 +202,7 @@ void ItemUICanvas::Update() {
   const float dt = platform::Current().time().deltaTime;
   if (IsPizzaShiping) {
     pizzaTimer -= dt;
-    if (platform::Text* label = pizzaText.Get()) label->text = ItemBarCountdown(pizzaTimer);
+    if (platform::Text* label = pizzaText.Get()) label->text = StaticTimerHelper::FormatTimeLeft(pizzaTimer);
     if (pizzaTimer <= 0) {
       IsPizzaShiping = false;
       PlayRing(Sound::DoorRing);
@@ -209,7 +213,8 @@ void ItemUICanvas::Update() {
   }
   if (IsDoorBell) {
     doorBellTimer -= dt;
-    if (platform::Text* label = bellText.Get()) label->text = ItemBarCountdown(doorBellTimer);
+    if (platform::Text* label = bellText.Get())
+      label->text = StaticTimerHelper::FormatTimeLeft(doorBellTimer);
     if (doorBellTimer <= 0) {
       IsDoorBell = false;
       PlayRing(Sound::DoorRing);

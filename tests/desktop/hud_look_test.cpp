@@ -23,6 +23,7 @@
 #include "ui/game_ui_canvas.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/screen_system.h"
+#include "world/direction_system.h"
 
 using namespace desk_testing;
 namespace fs = std::filesystem;
@@ -190,13 +191,13 @@ TEST_F(HudLook, TheCloseUpViewShowsItsOwnControls) {
 }
 
 // Six things carried, two gas charges, a bell ringing and the target marker on the door that the key
-// opens, at a 16:9 screen and a phone's 19.5:9: every slot draws its icon and name, and the bar keeps
-// clear of the stick and of the buttons on the right.
+// opens, at a 16:9 screen, a phone's 19.5:9 and a 4:3 tablet: every slot draws its icon and name, and the bar
+// keeps clear of the stick and of the buttons on the right.
 TEST_F(HudLook, TheItemBarFilledKeepsClearOfTheControls) {
   struct Size {
     int width, height;
   };
-  for (const Size size : {Size{1280, 720}, Size{2340, 1080}}) {
+  for (const Size size : {Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}}) {
     SCOPED_TRACE(size.width);
     game_testing::ResetStorageStatics();
     const fs::path shot = out_ / ("hud_item_bar_" + std::to_string(size.width) + ".png");
@@ -249,4 +250,40 @@ TEST_F(HudLook, TheItemBarFilledKeepsClearOfTheControls) {
     // The marker over the door, whose screen point counts Y up.
     EXPECT_LT(std::fabs(marker.x + marker.width / 2 - door_on_screen.x), 4.0f);
   }
+}
+
+// The hint pointer on his door while Tom has his back to it: the arrow and the distance at the
+// screen's edge, on the side the door lies.
+TEST_F(HudLook, ThePointerBehindTomKeepsToTheEdge) {
+  const fs::path shot = out_ / "hud_pointer_edge.png";
+  fs::remove(shot);
+  platform::Rect marker;
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Wait(1.5),
+                DeskPlayer::Do([](platform::Engine& engine) {
+                  sneakout::InGameEvent::OnChangeModeMethod("Easy");
+                  const platform::Vec3 door = engine.FindByPath("House/Doors/cua10")->transform()->position();
+                  const platform::Vec3 tom = engine.FindByPath("House/Player")->transform()->position();
+                  const float yaw = glm::degrees(std::atan2(door.x - tom.x, door.z - tom.z));
+                  ASSERT_TRUE(sneakout::PlaceTom({{tom.x, 4.05f, tom.z}, yaw + 150}));
+                  sneakout::DirectionSystem::Existing()->FindObject("cua10");
+                }),
+                DeskPlayer::Wait(0.5),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  marker = WindowRect(engine, "HUD/GameUICanvas/Markers/Pointer/Marker");
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  const Picture p = Read(shot);
+  ASSERT_EQ(p.width, kWidth);
+  EXPECT_TRUE(marker.x < 60 || marker.x + marker.width > kWidth - 60 || marker.y < 60 ||
+              marker.y + marker.height > kHeight - 60)
+      << "at " << marker.x << ", " << marker.y;
+  // The amber arrow is drawn there.
+  const int amber = CountIn(p, marker, [](platform::Color k) { return k.r > 0.85f && k.g > 0.6f && k.b < 0.4f; });
+  EXPECT_GT(amber, 100);
 }

@@ -369,7 +369,8 @@ Image IconRemote() {
 // The markers: an arrow pointing right (turned towards what it shows) and a pin pointing down.
 Image IconArrow() {
   return Icon([](float x, float y) {
-    return std::max(std::max(-(x - 0.2f), (x - 0.84f) + std::fabs(y - 0.5f) * 1.6f), std::fabs(y - 0.5f) - 0.36f);
+    const float head = std::max(-(x - 0.5f), (x - 0.9f) + std::fabs(y - 0.5f) * 1.5f);
+    return Union(head, Stroke(x, y, 0.12f, 0.5f, 0.56f, 0.5f, 0.08f));
   });
 }
 Image IconPin() {

@@ -177,6 +177,23 @@ void UiPainter::PaintImage(const platform::Image& image, const platform::UIDrawI
         hi.uv = Vec2(uv.x + uv.width * us[x + 1], uv.y + uv.height * vs[y + 1]);
         Quad(list_, flip, lo, hi, col);
       }
+  } else if (const platform::Vec3 x_axis = image.transform()->rotation() * platform::Vec3(1, 0, 0);
+             std::fabs(x_axis.y) > 1e-4f || x_axis.x < 0) {
+    // A simple picture turns about its middle as its transform turns in the screen's plane (a
+    // marker's arrow). Read from the turned x axis: Euler angles may spell the same turn with X and Y.
+    const float a = std::atan2(x_axis.y, x_axis.x), c = std::cos(a), s = std::sin(a);
+    const Vec2 mid = r.center();
+    auto corner = [&](Vec2 t) {
+      const Corner k = At(r, uv, t);
+      const Vec2 d = k.pos - mid;
+      return std::pair{flip(mid + Vec2(d.x * c - d.y * s, d.x * s + d.y * c)), ImVec2(k.uv.x, k.uv.y)};
+    };
+    const auto [p0, t0] = corner(Vec2(0, 0));
+    const auto [p1, t1] = corner(Vec2(1, 0));
+    const auto [p2, t2] = corner(Vec2(1, 1));
+    const auto [p3, t3] = corner(Vec2(0, 1));
+    list_->PrimReserve(6, 4);
+    list_->PrimQuadUV(p0, p1, p2, p3, t0, t1, t2, t3, col);
   } else {
     list_->PrimReserve(6, 4);
     Quad(list_, flip, At(r, uv, Vec2(0, 0)), At(r, uv, Vec2(1, 1)), col);

@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "core/static_variable.h"
 #include "game/npc/npc_fixture.h"
+#include "game/ui/hud_fixture.h"
 #include "items/furniture/door_object.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
@@ -36,33 +37,10 @@ struct SceneButtons {
   int Count(const std::string& msg) const { return static_cast<int>(std::count(heard.begin(), heard.end(), msg)); }
 };
 
-class HudTest : public npc_testing::NpcTest {
+class HudTest : public hud_testing::HudFixture {
  protected:
-  platform::GameObject* Object(const std::string& path) {
-    platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    return object;
-  }
-  bool Shown(const std::string& path) {
-    const platform::GameObject* object = Object(path);
-    return object && object->activeInHierarchy();
-  }
-  // A finger lands on the middle of the button and lifts.
-  void Press(const std::string& path) {
-    platform::GameObject* button = Object(path);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->activeInHierarchy()) << path << " is not on the screen";
-    const platform::Rect rect = button->GetComponent<platform::RectTransform>()->ScreenRect();
-    journal_.Tap(Now(), rect.center());
-    Frame(std::nullopt, std::nullopt);
-    Frame(std::nullopt, std::nullopt);
-  }
   GameUICanvas& Hud() { return *GameUICanvas::Existing(); }
   GameRuntimeData& Progress() { return *GameRuntimeData::Instance(); }
-  std::string TextOf(const std::string& path) {
-    const platform::GameObject* object = Object(path);
-    return object ? object->GetComponent<platform::Text>()->text : "";
-  }
   // Mother in the hall and Tom in front of her: she sees him and catches him within a few seconds.
   void CaughtByMother() {
     Quiet();

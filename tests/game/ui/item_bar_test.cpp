@@ -8,10 +8,11 @@
 #include "core/event_bus.h"
 #include "core/run_services.h"
 #include "game/npc/npc_fixture.h"
+#include "game/ui/hud_fixture.h"
+#include "items/furniture/door_object.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 #include "platform/ui.h"
-#include "items/furniture/door_object.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/marker_ui.h"
@@ -29,32 +30,13 @@ constexpr const char* kBar = "HUD/ItemUICanvas/Bar";
 constexpr const char* kTarget = "HUD/GameUICanvas/Markers/Target";
 constexpr const char* kPointer = "HUD/GameUICanvas/Markers/Pointer";
 
-class ItemBarTest : public npc_testing::NpcTest {
+class ItemBarTest : public hud_testing::HudFixture {
  protected:
-  platform::GameObject* Object(const std::string& path) {
-    platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    return object;
-  }
-  bool Shown(const std::string& path) {
-    const platform::GameObject* object = Object(path);
-    return object && object->activeInHierarchy();
-  }
-  std::string TextOf(const std::string& path) {
-    const platform::GameObject* object = Object(path);
-    return object ? object->GetComponent<platform::Text>()->text : "";
-  }
   ItemUICanvas& Bar() { return *ScreenSystem::ItemBar(); }
   platform::Transform* Slot(int i) { return Bar().ItemContents[i].Get(); }
   bool SlotShown(int i) { return Slot(i)->GetChild(0)->gameObject()->activeInHierarchy(); }
   std::string SlotName(int i) {
     return Slot(i)->GetChild(0)->GetChild(1)->gameObject()->GetComponent<platform::Text>()->text;
-  }
-  void Press(platform::Transform* button) {
-    const platform::Rect rect = button->gameObject()->GetComponent<platform::RectTransform>()->ScreenRect();
-    journal_.Tap(Now(), rect.center());
-    Frame(std::nullopt, std::nullopt);
-    Frame(std::nullopt, std::nullopt);
   }
   TargetUI& Target() { return *Object(kTarget)->GetComponent<TargetUI>(); }
   PointerUI& Pointer() { return *Object(kPointer)->GetComponent<PointerUI>(); }
@@ -72,7 +54,8 @@ class ItemBarTest : public npc_testing::NpcTest {
 TEST_F(ItemBarTest, ATakenKeyShowsInTheBarAndItsSlotPointsTheTargetMarkerAtItsDoor) {
   StartTheGame("Easy");
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(SlotShown(i)) << "slot " << i << " before anything is taken";
-  EXPECT_EQ(DirectionSystem::Existing()->_PointerTargetObject.Get(), Object(kTarget)) << "the marker found the guidance";
+  EXPECT_EQ(DirectionSystem::Existing()->_PointerTargetObject.Get(), Object(kTarget))
+      << "the marker found the guidance";
   EXPECT_FALSE(MarkerShown(kTarget));
 
   TakeTheBedroomKey();
@@ -88,7 +71,7 @@ TEST_F(ItemBarTest, ATakenKeyShowsInTheBarAndItsSlotPointsTheTargetMarkerAtItsDo
   const Vec3 door = At("House/Doors/cua10");
   Body().SetEulerAngles({0, Body().eulerAngles().y + 180, 0});
   Frame(std::nullopt, std::nullopt);
-  Press(Slot(0));
+  Press(Slot(0)->gameObject());
   ASSERT_TRUE(MarkerShown(kTarget)) << "the slot's tap points the marker";
   EXPECT_EQ(Target()._positionTarget.Get(), Object("House/Doors/cua10")->transform());
   Wait(0.5);
@@ -238,7 +221,7 @@ TEST_F(ItemBarTest, TheBallShootingEventIsPlayedInTheHouseAndWinsAGasSpray) {
   LookAt(stand + Vec3(0, 1.2f, 0));
   Wait(1.2);  // the focus is checked once a second
   ASSERT_TRUE(Shown(hud + "/Handle/BtnEventPlay")) << "the join button shows while he looks at the stand";
-  Press(Object(hud + "/Handle/BtnEventPlay")->transform());
+  Press(hud + "/Handle/BtnEventPlay");
   Wait(0.2);
   ASSERT_TRUE(Shown(hud + "/Weapon"));
   EXPECT_FALSE(Shown(hud + "/Handle"));
@@ -255,7 +238,7 @@ TEST_F(ItemBarTest, TheBallShootingEventIsPlayedInTheHouseAndWinsAGasSpray) {
     // Near enough for a thumb on the look pad to aim true.
     PutTom(target->position().x + 8, target->position().z, -90);
     LookAt(target->position());
-    Press(Object(hud + "/Weapon/BtnShoot")->transform());
+    Press(hud + "/Weapon/BtnShoot");
     EXPECT_FALSE(target->gameObject()->activeSelf()) << "knocked down";
   }
   Wait(0.3);
