@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <queue>
 #include <set>
+
+#include <glm/matrix.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "app/game_registry.h"
 #include "platform/engine.h"
@@ -53,6 +57,15 @@ class Checker {
 
   const LevelView& view;
   Report& report;
+  // What stops a walk ([0]) and a parent's route ([1]), with each solid's box in the world: the waypoint
+  // and route checks test thousands of segments, and finding out anew for each which solids block was
+  // most of a check's time.
+  struct Blocker {
+    const Solid* solid;
+    Vec3 min, max;
+  };
+  std::vector<Blocker> blockers[2];
+  bool have_blockers = false;
 };
 
 // --- Objects the game finds by name ------------------------------------------------------------------
@@ -444,10 +457,35 @@ bool Blocks(const Solid& s, bool npc_route) {
   return true;
 }
 
-const Solid* FirstBlock(const LevelView& view, const Vec3& a, const Vec3& b, bool npc_route) {
-  for (float h : {1.0f, 3.0f})
-    for (const Solid& s : view.solids())
-      if (Blocks(s, npc_route) && SegmentEntry(s, a + Vec3(0, h, 0), b + Vec3(0, h, 0))) return &s;
+void FindBlockers(Checker& k) {
+  for (const Solid& s : k.view.solids())
+    for (const bool npc_route : {false, true}) {
+      if (!Blocks(s, npc_route)) continue;
+      const platform::Mat4 to_world = glm::inverse(s.to_local);
+      Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 c = to_world * glm::vec4(corner & 1 ? s.max.x : s.min.x, corner & 2 ? s.max.y : s.min.y,
+                                                 corner & 4 ? s.max.z : s.min.z, 1.0f);
+        lo = glm::min(lo, Vec3(c));
+        hi = glm::max(hi, Vec3(c));
+      }
+      // A little wider than the box, so that rounding in the inverse never turns away a segment that
+      // only grazes it.
+      k.blockers[npc_route].push_back({&s, lo - Vec3(1e-3f), hi + Vec3(1e-3f)});
+    }
+  k.have_blockers = true;
+}
+
+const Solid* FirstBlock(Checker& k, const Vec3& a, const Vec3& b, bool npc_route) {
+  if (!k.have_blockers) FindBlockers(k);
+  for (float h : {1.0f, 3.0f}) {
+    const Vec3 from = a + Vec3(0, h, 0), to = b + Vec3(0, h, 0);
+    const Vec3 lo = glm::min(from, to), hi = glm::max(from, to);
+    for (const Checker::Blocker& blocker : k.blockers[npc_route]) {
+      if (glm::any(glm::lessThan(hi, blocker.min)) || glm::any(glm::greaterThan(lo, blocker.max))) continue;
+      if (SegmentEntry(*blocker.solid, from, to)) return blocker.solid;
+    }
+  }
   return nullptr;
 }
 
@@ -480,7 +518,7 @@ void CheckRoute(Checker& k, const ObjectView& route, const ObjectView* npc) {
     k.Fail(&route, "point 0 must be the home of " + npc->name + ", it is " +
                        std::to_string(Flat(points.front(), npc->Position())) + " away");
   for (size_t i = 1; i < points.size(); ++i)
-    if (const Solid* s = FirstBlock(k.view, points[i - 1], points[i], true)) {
+    if (const Solid* s = FirstBlock(k, points[i - 1], points[i], true)) {
       k.Fail(&route, "points " + std::to_string(i - 1) + " to " + std::to_string(i) + " run through " +
                          s->object->path);
       break;
@@ -582,7 +620,7 @@ void CheckWaypoints(Checker& k) {
       if (glm::distance(p->Position(), n->Position()) >= reach)
         k.Fail(p, "links to " + n->path + " farther than the connection distance");
       if (index[n] > i)
-        if (const Solid* s = FirstBlock(k.view, p->Position(), n->Position(), false))
+        if (const Solid* s = FirstBlock(k, p->Position(), n->Position(), false))
           k.Fail(p, "the link to " + n->path + " runs through " + s->object->path);
     }
     for (const auto& t : node.fields.value("targets", Json::array())) {
