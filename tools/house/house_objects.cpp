@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/display_text.h"
 #include "house/builder.h"
 
 namespace house {
@@ -16,6 +17,44 @@ namespace {
 
 Json M(const std::string& name, const std::string& color) {
   return Builder::Mat(name, color);
+}
+
+// The glyph strip's cell of `c` (assets/textures/glyphs.png, in the order of DisplayText::kGlyphs),
+// unlit, so a label reads the same in any light.
+Json GlyphMaterial(char c, const std::string& color) {
+  const auto glyphs = sneakout::DisplayText::kGlyphs;
+  const float step = 1.0f / static_cast<float>(glyphs.size());
+  const size_t at = glyphs.find(c);
+  return Json{{"name", std::string("Glyph ") + c},
+              {"shader", "Unlit Transparent"},
+              {"color", color},
+              {"mainTexture", "textures/glyphs.png"},
+              {"mainTextureScale", Json::array({step, 1})},
+              {"mainTextureOffset", Json::array({step * static_cast<float>(at == std::string_view::npos ? 0 : at), 0})}};
+}
+
+// A character `height` tall on a quad at `center` of `parent`'s frame, its face towards `facing` and
+// upright along `up`: the digits of keys and wheels, and the cells of the displays.
+Node& Label(Node& parent, const std::string& name, char c, const Vec3& center, const Vec3& facing, const Vec3& up,
+            float height, const std::string& color) {
+  Node& n = parent.Child(name);
+  // The quad shows its -z face.
+  n.At(center).Euler(platform::EulerFromQuat(platform::QuatLookRotation(-facing, up)));
+  n.Scale({height * 32 / 48, height, 1});
+  n.Add("MeshRenderer", Json{{"mesh", "Quad"}, {"material", GlyphMaterial(c, color)}, {"castShadows", false}});
+  return n;
+}
+
+// A display of `cells` characters along parent's -x (the reader's right when the face looks along +z),
+// its first cell at `first`; the DisplayText on `display` writes into them.
+void DisplayCells(Node& display, int cells, const Vec3& first, float step, float height, const std::string& color) {
+  Json refs = Json::array();
+  for (int i = 0; i < cells; ++i) {
+    Node& cell = Label(display, "Cell " + std::to_string(i), '_', first + Vec3(-step * i, 0, 0), {0, 0, 1},
+                       {0, 1, 0}, height, color);
+    refs.push_back(cell.Ref());
+  }
+  display.Add("DisplayText", Json{{"color", color}, {"_cells", refs}});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -107,13 +146,19 @@ void Bathroom(Builder& b) {
   b.Clickable(body, lock);
   const float angles[] = {0, 108, 252, 36};  // digits 0 3 7 1: not the code
   for (int i = 0; i < 4; ++i) {
-    // A wheel turns about its own Z, which the yaw of 90 lays along the row of wheels.
+    // A wheel turns about its own Z, which the yaw of 90 lays along the row of wheels. The first wheel is
+    // the one on the left as the lock is read, at +x (the front faces +z).
     Node& gear = lock.Child(std::to_string(i + 1) + "Gear");
-    gear.At({-0.27f + 0.18f * i, -0.05f, 0.16f}).Euler({0, 90, angles[i]});
+    gear.At({0.27f - 0.18f * i, -0.05f, 0.16f}).Euler({0, 90, angles[i]});
     gear.Add("BoxCollider", Json{{"size", V({0.3f, 0.3f, 0.16f})}});
     b.Piece(gear, "Wheel", {0, 0, 0}, {0.3f, 0.08f, 0.3f}, M("Gear", "#303030"), 0, "Cylinder")
         .Euler({90, 0, 0});
-    b.Piece(gear, "Notch", {0, 0.14f, 0}, {0.04f, 0.04f, 0.14f}, M("Gear Notch", "#FFFFFF"), 0);
+    // Digit d on the rim where the lock's front meets it when the wheel is turned d * 36 degrees.
+    for (int d = 0; d < 10; ++d) {
+      const float a = platform::kDegToRad * 36.0f * static_cast<float>(d);
+      const Vec3 out(-std::cos(a), std::sin(a), 0), up(std::sin(a), std::cos(a), 0);
+      Label(gear, "Digit " + std::to_string(d), static_cast<char>('0' + d), out * 0.158f, out, up, 0.085f, "#FFFFFF");
+    }
   }
   b.Mark("Padlock 7049", lock.WorldPosition(), "puzzle");
 
@@ -212,14 +257,21 @@ void LivingRoom(Builder& b) {
       b.Piece(door, "Panel", {1.3f, 1.3f, 0.05f}, {2.5f, 2.5f, 0.1f}, M("Safe Door", "#505858"), kSolid);
   b.Clickable(panel, safe);
   b.Piece(door, "Bolt", {2.2f, 1.3f, 0.15f}, {0.25f, 0.05f, 0.25f}, M("Steel", "#A0A8B0"), 0, "Cylinder");
-  b.Piece(door, "Display", {1.3f, 2.2f, 0.14f}, {1.4f, 0.35f, 0.05f},
-          Builder::Glow("Keypad Display", "#102010", "#104010"), 0);
+  Node& display = b.Piece(door, "Display", {1.3f, 2.2f, 0.14f}, {1.4f, 0.35f, 0.05f},
+                          Builder::Glow("Keypad Display", "#102010", "#104010"), 0);
+  // The cells hang from the door, not from the display's scaled box, 0.01 proud of its face.
+  Node& cells = door.Child("Display Text");
+  cells.At({1.3f, 2.2f, 0.177f});
+  DisplayCells(cells, 5, {0.48f, 0, 0}, 0.24f, 0.27f, "#60FF60");
+  (void)display;
   const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Clear", "0"};
   for (int i = 0; i < 11; ++i) {
     const int r = i / 3, c = i % 3;
-    Node& key = b.Piece(door, keys[i], {1.8f - 0.4f * c, 1.7f - 0.35f * r, 0.14f}, {0.3f, 0.25f, 0.06f},
-                        M("Keypad Key", "#C8C8C8"), kSolid);
+    const Vec3 at{1.8f - 0.4f * c, 1.7f - 0.35f * r, 0.14f};
+    Node& key = b.Piece(door, keys[i], at, {0.3f, 0.25f, 0.06f}, M("Keypad Key", "#C8C8C8"), kSolid);
     b.Clickable(key, safe);
+    Label(door, std::string("Label ") + keys[i], i == 9 ? 'C' : keys[i][0], at + Vec3(0, 0, 0.042f), {0, 0, 1},
+          {0, 1, 0}, 0.2f, "#101010");
   }
   b.Item(safe, "Gold Key", {0, -1.125f, 0.5f}, {0.9f, 0.15f, 0.45f}, "#E8C040");  // on the safe's floor
   b.Mark("Wall Safe 4712", safe.WorldPosition(), "puzzle");
@@ -233,19 +285,28 @@ void LivingRoom(Builder& b) {
                          M("Landscape Painting", "#4A7AA8"), kSolid);
   b.Clickable(canvas, painting);
 
+  // A desk phone standing on the side table, its keypad and display on the face towards the room: held
+  // up, that face is turned to Tom, centred in the view: the phone's origin is its middle.
   Node& phone = p.Child("Phone");
-  phone.At({-64, 2.2f, -17}).Yaw(90);
-  Node& handset = b.Piece(phone, "Handset", {0, 0.25f, 0}, {0.7f, 0.5f, 1.3f}, M("Phone", "#2A2A2A"), kSolid);
+  phone.At({-64, 2.85f, -17}).Yaw(90);
+  Node& handset = b.Piece(phone, "Handset", {0, 0, 0}, {1.0f, 1.3f, 0.5f}, M("Phone", "#2A2A2A"), kSolid);
   b.Clickable(handset, phone);  // first child: its collider is off while the phone is in the hand
   const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Call", "0"};
   for (int i = 0; i < 11; ++i) {
     const int r = i / 3, c = i % 3;
-    Node& key = b.Piece(phone, digits[i], {0.2f - 0.2f * c, 0.55f, 0.35f - 0.2f * r}, {0.15f, 0.06f, 0.15f},
+    const Vec3 at{0.28f - 0.28f * c, 0.21f - 0.19f * r, 0.28f};
+    Node& key = b.Piece(phone, digits[i], at, {0.22f, 0.15f, 0.06f},
                         M(i == 9 ? "Call Key" : "Phone Key", i == 9 ? "#40C040" : "#D0D0D0"), kSolid);
     b.Clickable(key, phone);
+    if (i != 9)
+      Label(phone, std::string("Label ") + digits[i], digits[i][0], at + Vec3(0, 0, 0.042f), {0, 0, 1}, {0, 1, 0},
+            0.12f, "#101010");
   }
-  b.Piece(phone, "Display", {0, 0.56f, -0.45f}, {0.55f, 0.04f, 0.25f},
+  b.Piece(phone, "Display", {0, 0.47f, 0.27f}, {0.9f, 0.2f, 0.04f},
           Builder::Glow("Phone Display", "#102010", "#104010"), 0);
+  Node& text = phone.Child("Display Text");
+  text.At({0, 0.47f, 0.302f});
+  DisplayCells(text, 12, {0.385f, 0, 0}, 0.07f, 0.1f, "#60FF60");
   b.Mark("Phone", phone.WorldPosition(), "puzzle");
 
   Node& tv = p.Child("TV");

@@ -9,17 +9,6 @@
 #include "pools/pool_manager.h"
 
 namespace sneakout {
-namespace {
-
-// The close-up interface's exit, as its exit button does it (ui/just_looks_ui_canvas.h, above this
-// folder): "Exit" to the viewed object, then play again.
-void ExitCloseUpView() {
-  InGameEvent::OnSceneButtonMethod(std::string(SceneButton::Exit));
-  if (GameManager* game = GameManager::Instance()) game->_GameState = GameManager::GameState::InGame;
-}
-
-}  // namespace
-
 void ImplementObject::OnCreate() {
   DynamicItemCore::OnCreate();
   _Mechanism = Mechanism::Implement;
