@@ -18,7 +18,7 @@ namespace sneakout {
 class DisplayText : public platform::Component {
  public:
   // The characters of the glyph strip, in its order, left to right.
-  static constexpr std::string_view kGlyphs = "0123456789+_ABCEGILMNOPRUW";
+  static constexpr std::string_view kGlyphs = "0123456789+_ABCEGILMNOPRUW:";
 
   std::string text;
   platform::Color color = platform::Color::White();

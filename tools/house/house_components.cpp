@@ -67,10 +67,12 @@ const Planned kGameComponents[] = {
       "_distanceFromCamera": -0.8})"},  // held 1.2 in front of the eyes: nearer than the cabinet it hangs on
   {"Props/Bathroom/Medicine Cabinet/Lock Pick", "LockPickObject", "{}"},
   {"Props/Bathroom/Medicine Cabinet/Medicine", "MedicineObject", "{}"},
-  {"Props/Bathroom/Sleeping Pills", "ViewObject", R"({"_ObjectID": "SleepingPills", "firebase_message": "sleeping_pills"})"},
+  {"Props/Bathroom/Sleeping Pills", "ViewObject", R"({"_ObjectID": "SleepingPills", "firebase_message": "sleeping_pills",
+      "_offsetYFromCamera": 0})"},
 
   // --- Parents' bedroom ---------------------------------------------------------------------------------
-  {"Props/MasterBedroom/Wedding Picture", "ViewObject", R"({"_ObjectID": "WeddingPicture", "firebase_message": "wedding_picture"})"},
+  {"Props/MasterBedroom/Wedding Picture", "ViewObject", R"({"_ObjectID": "WeddingPicture", "firebase_message": "wedding_picture",
+      "_offsetYFromCamera": 0})"},  // held in the middle of the view, where it can be read
   {"Props/MasterBedroom/Puzzle Cabinet", "PuzzleCabinetHandle", R"({"_collider": "./Props/MasterBedroom/Puzzle Cabinet",
       "_rotation": "./Props/MasterBedroom/Puzzle Cabinet/Door", "_pieces": [
       "./Props/MasterBedroom/Puzzle Cabinet/Door/xephinh/1.pos", "./Props/MasterBedroom/Puzzle Cabinet/Door/xephinh/2.pos",

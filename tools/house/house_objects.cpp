@@ -45,6 +45,24 @@ Node& Label(Node& parent, const std::string& name, char c, const Vec3& center, c
   return n;
 }
 
+// `text` written on a face of an item whose node is scaled by `size` (b.Item): on its +z face
+// (`front` 1) or its -z face (-1), centred at `at` (in world units from the item's centre, across and
+// up the face), each character `height` tall, 0.01 proud of the face.
+void Inscription(Node& item, const std::string& text, const Vec3& size, int front, platform::Vec2 at, float height,
+                 const std::string& color) {
+  const float width = height * 32 / 48;
+  // The reader's right: -x on the +z face, +x on the -z face.
+  const float right = front > 0 ? -1.0f : 1.0f;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    const float across = at.x + right * width * (static_cast<float>(i) - static_cast<float>(text.size() - 1) / 2);
+    Node& n = Label(item, "Text " + std::to_string(i), text[i],
+                    {across / size.x, at.y / size.y, front * (0.5f + 0.01f / size.z)}, {0, 0, static_cast<float>(front)},
+                    {0, 1, 0}, 1, color);
+    n.Scale({width / size.x, height / size.y, 1});
+  }
+}
+
 // A display of `cells` characters along parent's -x (the reader's right when the face looks along +z),
 // its first cell at `first`; the DisplayText on `display` writes into them.
 void DisplayCells(Node& display, int cells, const Vec3& first, float step, float height, const std::string& color) {
@@ -93,8 +111,12 @@ void Bedroom(Builder& b) {
   b.Clickable(monitor, computer);
   b.Mark("Computer", computer.WorldPosition(), "puzzle");
 
-  b.Item(p, "Birthday Card", {7.5f, 2.65f, 39.6f}, {1.2f, 0.05f, 0.9f}, "#F090C0");
-  b.Item(p, "Alarm Clock", {-1.75f, 2.2f, 40.25f}, {0.7f, 0.8f, 0.5f}, "#E04040");
+  // The card stands open on the desk, its face to the room: it wishes him a happy birthday with the
+  // code of his computer. The alarm clock's face shows half past seven.
+  Node& card = b.Item(p, "Birthday Card", {7.5f, 3.075f, 39.6f}, {1.2f, 0.9f, 0.05f}, "#F090C0");
+  Inscription(card, "6071", {1.2f, 0.9f, 0.05f}, -1, {0, 0}, 0.3f, "#802050");
+  Node& alarm = b.Item(p, "Alarm Clock", {-1.75f, 2.2f, 40.25f}, {0.7f, 0.8f, 0.5f}, "#E04040");
+  Inscription(alarm, "7:30", {0.7f, 0.8f, 0.5f}, -1, {0, 0.1f}, 0.15f, "#FFFFFF");
   b.Item(p, "Rubix Cube", {13, 2.9f, 39.8f}, {0.6f, 0.6f, 0.6f}, "#40C0F0");
 
   const Json arrow = Builder::Glow("Tutorial Arrow", "#FFE040", "#806000");
@@ -172,7 +194,10 @@ void Bathroom(Builder& b) {
 
 void MasterBedroom(Builder& b) {
   Node& p = b.Props("MasterBedroom");
-  b.Item(p, "Wedding Picture", {-64.5f, 3.8f, 13.6f}, {1.4f, 1.2f, 0.1f}, "#E8D090");  // on the dresser
+  // On the dresser, facing the room; the year of the wedding under the couple.
+  Node& picture = b.Item(p, "Wedding Picture", {-64.5f, 3.8f, 13.6f}, {1.4f, 1.2f, 0.1f}, "#E8D090");
+  picture.Yaw(90);
+  Inscription(picture, "1998", {1.4f, 1.2f, 0.1f}, 1, {0, -0.35f}, 0.25f, "#604020");
 
   Node& cab = p.Child("Puzzle Cabinet");
   cab.At({-41.75f, 0, 23.5f}).Yaw(-90);
@@ -312,11 +337,12 @@ void LivingRoom(Builder& b) {
   Node& tv = p.Child("TV");
   tv.At({-55, 4.75f, -1});
   b.Piece(tv, "Screen", {0, 0, 0}, {8, 4.5f, 0.3f}, Builder::Glow("TV Screen", "#101820", "#203050"), kSolid);
+  // Built upright with its buttons on +z, and laid on its back on the table: held up, its buttons face Tom.
   Node& remote = p.Child("TV Remote");
-  remote.At({-57, 1.375f, -10.5f});
-  Node& rbody = b.Piece(remote, "Body", {0, 0, 0}, {0.4f, 0.15f, 1.1f}, M("Remote", "#202020"), kSolid);
+  remote.At({-57, 1.375f, -10.5f}).Euler({-90, 0, 0});
+  Node& rbody = b.Piece(remote, "Body", {0, 0, 0}, {0.4f, 1.1f, 0.15f}, M("Remote", "#202020"), kSolid);
   b.Clickable(rbody, remote);
-  b.Piece(remote, "Lit Buttons", {0, 0.09f, 0.2f}, {0.3f, 0.03f, 0.5f},
+  b.Piece(remote, "Lit Buttons", {0, 0.2f, 0.09f}, {0.3f, 0.5f, 0.03f},
           Builder::Glow("Remote Light", "#40F040", "#20A020"), 0)
       .Inactive();
   b.Item(p, "Cola", {-55.5f, 1.7f, -10.5f}, {0.35f, 0.4f, 0.35f}, "#C02020", "Cylinder");
