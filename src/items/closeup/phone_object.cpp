@@ -95,12 +95,15 @@ void PhoneObject::CallPress() {
       // The item bar's countdown; at its end the bell rings and the father goes to the door.
       NoOwnerYet("[PhoneObject]", "ItemUICanvas.CreateItemTimer PizzaCalling " + FormatSeconds(_pizzaAfter));
       furniture::PlayAt(Sound::PizzaSuccessed, transform(), 1);
-      ExitCloseUpView();
+      // Put down already, the phone closes no other object's view.
+      if (_State != State::None) ExitCloseUpView();
     });
   } else {
     Show(kWrongNumber);
     Play(Sound::CallFailed);
-    Later(kWrongNumberSeconds, [] { ExitCloseUpView(); });
+    Later(kWrongNumberSeconds, [this] {
+      if (_State != State::None) ExitCloseUpView();
+    });
   }
 }
 

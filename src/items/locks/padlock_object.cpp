@@ -170,12 +170,17 @@ void PadlockObject::Test() {
     platform::Transform* shackle = transform()->GetChild(0);
     platform::tween::LocalMoveY(shackle, shackle->localPosition().y + kShackleRise, kShackleSeconds)
         .SetTarget(gameObject())
-        .OnComplete([] { ExitCloseUpView(); });
+        .OnComplete([this] { LeaveView(); });
   } else {
-    ExitCloseUpView();
+    LeaveView();
   }
   if (GameRuntimeData* save = GameRuntimeData::Instance())
     save->RuntimeItemSave(SavedRecord::Of(*this, {std::string(SavedRecord::Open)}));
+}
+
+// Left already (the skip's test comes half a second later), it closes no other object's view.
+void PadlockObject::LeaveView() {
+  if (_State != State::None) ExitCloseUpView();
 }
 
 void PadlockObject::Skip() {

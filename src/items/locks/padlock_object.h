@@ -64,6 +64,7 @@ class PadlockObject : public CloseUpObject, public ICabinetLock {
   void Snap(platform::Transform* gear, float angle, float seconds);
   void Test();
   void TurnByKeys();
+  void LeaveView();
   bool subscribed_ = false;
   platform::Handle<platform::Transform> key_gear_;  // the wheel the keys turn
 };

@@ -102,7 +102,9 @@ void SafeObject::OpenSequence() {
     auto opened = [this] {
       _isOpen = true;
       Save();
-      ExitCloseUpView();
+      // Only the view of the safe itself closes: a safe opening itself on a new launch, or one left
+      // while it opened, closes no other object's view.
+      if (_State != State::None) ExitCloseUpView();
     };
     if (!door) {
       opened();

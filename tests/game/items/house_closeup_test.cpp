@@ -20,6 +20,7 @@
 #include "items/locks/padlock_object.h"
 #include "items/locks/safe_bed_room_object.h"
 #include "items/locks/safe_object.h"
+#include "persistence/firebase_runtime_data.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 #include "platform/log.h"
@@ -482,6 +483,124 @@ TEST_F(HouseCloseUpTest, TheWineFromTheFridgeGoesIntoTheColaAndStandsInItsPlace)
   EXPECT_NEAR(At(kWine).z, cola.z, 0.01f);
   EXPECT_NEAR(At(kWine).y, 1.85f, 0.01f) << "standing on the table where the cola stood";
   EXPECT_EQ(State(), GameStateOf::InGame);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Held up to look at ---------------------------------------------------------------------------------
+
+// Each viewing object is taken up with a tap, held in front of the camera (not inside the furniture it
+// lay on), and glides back to where it lay when the view's exit is pressed.
+TEST_F(HouseCloseUpTest, EachViewingObjectIsHeldInFrontOfTomAndGlidesBackOnTheExit) {
+  Start();
+  struct Case {
+    const char* path;
+    Vec3 at;
+    float yaw;
+    const char* word;
+    const char* analytics;
+  };
+  const Case cases[] = {
+      {"House/Props/Bedroom/Birthday Card", {7.5f, 4.05f, 33}, 0, "None", "birthday_paper"},
+      {"House/Props/Bedroom/Alarm Clock", {-1.75f, 4.05f, 34}, 0, "None", "alarm_clock"},
+      {"House/Props/Bedroom/Rubix Cube", {13, 4.05f, 34}, 0, "None", "rubix"},
+      {"House/Props/LivingRoom/TV Remote", {-57, 4.05f, -4}, 180, "Claim", nullptr},
+      {"House/Props/MasterBedroom/Wedding Picture", {-58, 4.05f, 13.6f}, -90, "None", "wedding_picture"},
+      {"House/Props/Bathroom/Sleeping Pills", {-32, 4.05f, 25.3f}, -90, "None", "sleeping_pills"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    StandAt(c.at, c.yaw);
+    const Vec3 home = At(c.path);
+    const std::string target = std::string(c.path) + (std::string(c.path).find("Remote") != std::string::npos ? "/Body" : "");
+    const int clicks = c.analytics ? FirebaseRuntimeData::Instance()->AddItemClick(c.analytics) : 0;
+    LookAndTap(target, 0.3);
+    ASSERT_EQ(State(), GameStateOf::JustLooks);
+    auto& held = Object<DynamicItemCore>(c.path);
+    EXPECT_EQ(held._JustLooksState, c.word);
+    EXPECT_EQ(DynamicItemCore::Viewed(), &held);
+    if (c.analytics) {
+      EXPECT_EQ(FirebaseRuntimeData::Instance()->AddItemClick(c.analytics), clicks + 2) << "the tap was counted";
+    }
+    const Vec3 eye = Eye().transform()->position();
+    const float away = glm::distance(At(c.path), eye);
+    EXPECT_GT(away, 1.5f);
+    EXPECT_LT(away, 4.5f) << "held in front of him";
+    const Vec3 on_screen = Eye().WorldToScreenPoint(At(c.path));
+    EXPECT_LT(glm::distance(Vec2(on_screen), Vec2(640, 360)), 60.0f) << "in the middle of the view";
+    if (c.path == std::string("House/Props/LivingRoom/TV Remote")) {
+      EXPECT_TRUE(Shows(std::string(c.path) + "/Lit Buttons"));
+      EXPECT_TRUE(Shows(std::string(kLooks) + "/Claim")) << "a tap took it up: it may be taken";
+    }
+    Press(std::string(kLooks) + "/BtnExit");
+    Wait(0.6);
+    EXPECT_EQ(State(), GameStateOf::InGame);
+    EXPECT_LT(glm::distance(At(c.path), home), 0.02f) << "back where it lay";
+    EXPECT_EQ(held._State, ItemCore::State::None);
+    EXPECT_EQ(DynamicItemCore::Viewed(), nullptr);
+  }
+  EXPECT_FALSE(Shows("House/Props/LivingRoom/TV Remote/Lit Buttons"));
+}
+
+// The cube turns once for each new value of the look drag, not on every notification of the same one.
+TEST_F(HouseCloseUpTest, ThePuzzleCubeTurnsOnceForEachChangeOfTheDrag) {
+  Start();
+  const char* cube = "House/Props/Bedroom/Rubix Cube";
+  StandAt({13, 4.05f, 34}, 0);
+  LookAndTap(cube, 0.3);
+  ASSERT_EQ(State(), GameStateOf::JustLooks);
+  auto yaw = [&] { return engine().FindByPath(cube)->transform()->eulerAngles().y; };
+  const float start = yaw();
+  for (int i = 0; i < 5; ++i) {
+    InGameEvent::OnJoyStickRotationedMethod({-20, 0});  // held at the same place
+    Frame(std::nullopt, std::nullopt);
+  }
+  EXPECT_NEAR(game_testing::Wrap180(yaw() - start), 10, 0.1f) << "-x * 0.5, once";
+  InGameEvent::OnJoyStickRotationedMethod({-40, 0});
+  Frame(std::nullopt, std::nullopt);
+  EXPECT_NEAR(game_testing::Wrap180(yaw() - start), 30, 0.1f);
+  InGameEvent::OnJoyStickRotationedMethod({0.05f, 0});  // inside the dead zone: no change
+  Frame(std::nullopt, std::nullopt);
+  EXPECT_NEAR(game_testing::Wrap180(yaw() - start), 30, 0.1f);
+}
+
+TEST_F(HouseCloseUpTest, TheFlashlightOffersToMergeWithACarriedBatteryAndToTakeAMergedOneOut) {
+  Start();
+  const char* flash = "House/Props/Garage/Flashlight";
+  StandAt({71, 4.05f, -15}, 90);
+  // Without the battery it is an ordinary find: take it or put it down.
+  LookAndTap(flash, 0.3);
+  ASSERT_EQ(State(), GameStateOf::JustLooks);
+  EXPECT_EQ(Object<FlashObject>(flash)._JustLooksState, "Claim");
+  EXPECT_TRUE(Shows(std::string(kLooks) + "/Claim"));
+  EXPECT_FALSE(Shows(std::string(kLooks) + "/Merge"));
+  Press(std::string(kLooks) + "/BtnExit");
+  Wait(0.6);
+
+  Carried().push_back(PoolName::Battery);
+  LookAndTap(flash, 0.3);
+  EXPECT_EQ(Object<FlashObject>(flash)._JustLooksState, "Merge");
+  EXPECT_TRUE(Shows(std::string(kLooks) + "/Merge"));
+  EXPECT_FALSE(Shows(std::string(kLooks) + "/Claim"));
+  {
+    platform::log::Capture log;
+    Press(std::string(kLooks) + "/Merge/BtnMerge");
+    EXPECT_TRUE(log.Contains("tinted FFFF00"));
+  }
+  EXPECT_TRUE(Shows(std::string(kLooks) + "/Merge")) << "the word is shown again";
+
+  // Merged, the battery can be taken out: the flashlight goes into the bag and offers the merge.
+  Object<FlashObject>(flash)._MergeId = PoolName::Battery;
+  Object<FlashObject>(flash).onBehavierCanvas("UnMergeButton");
+  Frame(std::nullopt, std::nullopt);
+  EXPECT_EQ(Carried(), (std::vector<PoolName>{PoolName::Battery, PoolName::Flash}));
+  EXPECT_EQ(Object<FlashObject>(flash)._MergeId, PoolName::None);
+  EXPECT_EQ(Object<FlashObject>(flash)._JustLooksState, "Merge");
+  Press(std::string(kLooks) + "/BtnExit");
+  Wait(0.6);
+  EXPECT_FALSE(Shows(flash)) << "after a merge it leaves for its pool";
 }
 
 }  // namespace
