@@ -11,22 +11,22 @@
 namespace sneakout {
 namespace {
 
-constexpr const char* kCallKey = "Call";
-constexpr const char* kDialTone = "+1";
-constexpr const char* kSkipNumber = "+1202";
-constexpr const char* kCalling = "CALLING";
-constexpr const char* kWrongNumber = "WRONG NUMBER";
-constexpr float kPizzaCallSeconds = 3;
-constexpr float kWrongNumberSeconds = 1;
+constexpr const char* kPhoneCallKey = "Call";
+constexpr const char* kPhoneDialTone = "+1";
+constexpr const char* kPhoneSkipNumber = "+1202";
+constexpr const char* kPhoneCalling = "CALLING";
+constexpr const char* kPhoneWrongNumber = "WRONG NUMBER";
+constexpr float kPhonePizzaCallSeconds = 3;
+constexpr float kPhoneWrongNumberSeconds = 1;
 
-std::string FormatSeconds(float seconds) {
+std::string PhoneSeconds(float seconds) {
   std::string text = std::to_string(seconds);
   text.erase(text.find_last_not_of('0') + 1);
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
 }
 
-void Play(Sound id) {
+void PhonePlay(Sound id) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id, 1);
 }
 
@@ -67,41 +67,41 @@ void PhoneObject::OnListenMessage(const TextList& msg) {
     SetHandsetCollider(false);
     SetJustLooksState(std::string(JustLooksWord::Quest));
     AddJustLooksEvent();
-    Show(kDialTone);
+    Show(kPhoneDialTone);
     CountItemClick("phone");
     return;
   }
   if (msg.size() <= ItemMessage::PartName) return;
   const std::string& key = msg[ItemMessage::PartName];
-  if (key == kCallKey) {
+  if (key == kPhoneCallKey) {
     CallPress();
     return;
   }
   // Only the digit keys dial: the handset's other parts are no keys.
   if (key.size() != 1 || key[0] < '0' || key[0] > '9') return;
   if (Display().size() >= kDialLength) return;
-  Play(Sound::ElictricSafeButton);
+  PhonePlay(Sound::ElictricSafeButton);
   Show(Display() + key);
   if (Display().size() == kDialLength) CallPress();
 }
 
 void PhoneObject::CallPress() {
-  Play(Sound::ElictricSafeButton);
+  PhonePlay(Sound::ElictricSafeButton);
   if (Display() == _require) {
-    Show(kCalling);
+    Show(kPhoneCalling);
     InGameEvent::OnGameMissionMethod(PoolName::Phone, {"call father to pizza"});
     furniture::PlayAt(Sound::CallSuccessed, transform(), 1);
-    Later(kPizzaCallSeconds, [this] {
+    Later(kPhonePizzaCallSeconds, [this] {
       // The item bar's countdown; at its end the bell rings and the father goes to the door.
-      NoOwnerYet("[PhoneObject]", "ItemUICanvas.CreateItemTimer PizzaCalling " + FormatSeconds(_pizzaAfter));
+      NoOwnerYet("[PhoneObject]", "ItemUICanvas.CreateItemTimer PizzaCalling " + PhoneSeconds(_pizzaAfter));
       furniture::PlayAt(Sound::PizzaSuccessed, transform(), 1);
       // Put down already, the phone closes no other object's view.
       if (_State != State::None) ExitCloseUpView();
     });
   } else {
-    Show(kWrongNumber);
-    Play(Sound::CallFailed);
-    Later(kWrongNumberSeconds, [this] {
+    Show(kPhoneWrongNumber);
+    PhonePlay(Sound::CallFailed);
+    Later(kPhoneWrongNumberSeconds, [this] {
       if (_State != State::None) ExitCloseUpView();
     });
   }
@@ -109,7 +109,7 @@ void PhoneObject::CallPress() {
 
 void PhoneObject::OnSceneButton(const std::string& msg) {
   if (msg == SceneButton::Skip) {
-    Show(kSkipNumber);
+    Show(kPhoneSkipNumber);
     CallPress();
     return;
   }

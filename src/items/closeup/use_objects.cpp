@@ -14,16 +14,16 @@
 namespace sneakout {
 namespace {
 
-constexpr const char* kUseButton = "UseButton";
-constexpr const char* kMergeButton = "MergeButton";
-constexpr const char* kUnMergeButton = "UnMergeButton";
+constexpr const char* kUseObjectUseButton = "UseButton";
+constexpr const char* kUseObjectMergeButton = "MergeButton";
+constexpr const char* kUseObjectUnMergeButton = "UnMergeButton";
 
-bool Carries(PoolName kind) {
+bool UseObjectCarries(PoolName kind) {
   const RuntimeData* data = RuntimeData::Instance();
   return data && data->IsImplements(kind);
 }
 
-void UseUp(PoolName kind) {
+void UseObjectUseUp(PoolName kind) {
   if (RuntimeData* data = RuntimeData::Instance()) data->OnThrowImplementMethod(kind);
 }
 
@@ -49,7 +49,7 @@ void UseObject::OnDestroy() {
 
 void UseObject::OnInteract(ItemCore* clicked) {
   if (!clicked || clicked->_ObjectID != Target() || _State != State::None || furniture::IsJustLooks()) return;
-  if (gameObject()->activeSelf() || !Carries(_ObjectID)) return;
+  if (gameObject()->activeSelf() || !UseObjectCarries(_ObjectID)) return;
   gameObject()->SetActive(true);
   from_bag_ = true;
   OpenFromBag();
@@ -82,7 +82,7 @@ void UseObject::JustLooksOnExitButton() {
     return;
   }
   // Taken out of the bag: used up, or still carried, it leaves the world again.
-  if (from_bag && (used || Carries(_ObjectID))) {
+  if (from_bag && (used || UseObjectCarries(_ObjectID))) {
     if (PoolManager* pools = PoolManager::Instance()) pools->PushPool(gameObject(), _ObjectID, true);
     DynamicItemCore::JustLooksOnExitButton();
     return;
@@ -114,11 +114,11 @@ void BatteryObject::OpenFromBag() {
 }
 
 void BatteryObject::onBehavierCanvas(const std::string& msg) {
-  if (msg != kUseButton) return;
+  if (msg != kUseObjectUseButton) return;
   ItemCore* cat = Focused(PoolName::Cat);
   if (!cat) return;
   cat->OnUse(PoolName::Battery);
-  UseUp(PoolName::Battery);
+  UseObjectUseUp(PoolName::Battery);
   used_ = true;
   ExitCloseUpView();
 }
@@ -144,12 +144,12 @@ void WineObject::OpenFromBag() {
 }
 
 void WineObject::onBehavierCanvas(const std::string& msg) {
-  if (msg != kUseButton) return;
+  if (msg != kUseObjectUseButton) return;
   ItemCore* cola = Focused(PoolName::Cocacola);
   if (!cola) return;
   const platform::Vec3 at = cola->GetCenter();
   cola->OnUse(PoolName::Wine);
-  UseUp(PoolName::Wine);
+  UseObjectUseUp(PoolName::Wine);
   used_ = true;
   ExitCloseUpView();
   // The word "Use" keeps it where the exit found it; it stands in the cola's place.
@@ -172,7 +172,7 @@ void FlashObject::OnListenMessage(const TextList& msg) {
   std::string word;
   if (_MergeId != PoolName::None)
     word = JustLooksWord::UnMerge;
-  else if (Carries(PoolName::Battery))
+  else if (UseObjectCarries(PoolName::Battery))
     word = JustLooksWord::Merge;
   else if (msg.size() > ItemMessage::TapWord)
     word = msg[ItemMessage::TapWord];
@@ -192,10 +192,10 @@ bool FlashObject::ReturnsToPoolOn(const std::string& word) const {
 }
 
 void FlashObject::onBehavierCanvas(const std::string& msg) {
-  if (msg == kMergeButton) {
+  if (msg == kUseObjectMergeButton) {
     SetJustLooksState(_JustLooksState);
     NoOwnerYet("[FlashObject]", "ItemUICanvas: the Battery slots' images tinted FFFF00");
-  } else if (msg == kUnMergeButton && _MergeId != PoolName::None) {
+  } else if (msg == kUseObjectUnMergeButton && _MergeId != PoolName::None) {
     if (RuntimeData* data = RuntimeData::Instance()) data->OnTakeImplementMethod(gameObject(), true);
     _MergeId = PoolName::None;
     SetJustLooksState(std::string(JustLooksWord::Merge));

@@ -9,10 +9,10 @@
 namespace sneakout {
 namespace {
 
-constexpr float kLookDeadZone = 0.1f;
+constexpr float kCubeDeadZone = 0.1f;
 
 // A view opens only from an ordinary click, with no other view open.
-bool IgnoresClick(const TextList& msg) {
+bool ViewIgnoresClick(const TextList& msg) {
   return furniture::IsJustLooks() || msg.empty();
 }
 
@@ -27,7 +27,7 @@ void ViewObject::OnCreate() {
 }
 
 void ViewObject::OnListenMessage(const TextList& msg) {
-  if (IgnoresClick(msg)) return;
+  if (ViewIgnoresClick(msg)) return;
   CountItemClick(firebase_message);
   SetJustLooksState(std::string(JustLooksWord::None));
   AddJustLooksEvent();
@@ -50,7 +50,7 @@ void AlarmObject::OnCreate() {
 }
 
 void AlarmObject::OnListenMessage(const TextList& msg) {
-  if (!furniture::IsDefaultGame() || IgnoresClick(msg)) return;
+  if (!furniture::IsDefaultGame() || ViewIgnoresClick(msg)) return;
   CountItemClick("alarm_clock");
   SetJustLooksState(std::string(JustLooksWord::None));
   AddJustLooksEvent();
@@ -78,7 +78,7 @@ void PaperObject::OnCreate() {
 }
 
 void PaperObject::OnListenMessage(const TextList& msg) {
-  if (IgnoresClick(msg)) return;
+  if (ViewIgnoresClick(msg)) return;
   CountItemClick("birthday_paper");
   SetJustLooksState(std::string(JustLooksWord::None));
   AddJustLooksEvent();
@@ -99,7 +99,7 @@ void RubixObject::OnCreate() {
 }
 
 void RubixObject::OnListenMessage(const TextList& msg) {
-  if (!furniture::IsDefaultGame() || IgnoresClick(msg)) return;
+  if (!furniture::IsDefaultGame() || ViewIgnoresClick(msg)) return;
   CountItemClick("rubix");
   SetJustLooksState(std::string(JustLooksWord::None));
   InGameEvent::OnPlayerSoundMethod("open quest");
@@ -108,7 +108,7 @@ void RubixObject::OnListenMessage(const TextList& msg) {
 }
 
 void RubixObject::JustLooksOnJoyStickRotationed(platform::Vec2 movement) {
-  if (glm::length(movement) <= kLookDeadZone) return;
+  if (glm::length(movement) <= kCubeDeadZone) return;
   const float offset = -movement.x * _rotationSpeed;
   if (offset == _rotationOffset) return;
   _rotationOffset = offset;

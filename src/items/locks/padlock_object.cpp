@@ -16,18 +16,18 @@
 namespace sneakout {
 namespace {
 
-constexpr float kSnapSeconds = 0.1f;
-constexpr float kSkipTurnSeconds = 0.2f;
-constexpr float kSkipTestAfter = 0.5f;
-constexpr float kShackleRise = 0.01f;
-constexpr float kShackleSeconds = 0.1f;
+constexpr float kPadlockSnapSeconds = 0.1f;
+constexpr float kPadlockSkipTurnSeconds = 0.2f;
+constexpr float kPadlockSkipTestAfter = 0.5f;
+constexpr float kPadlockShackleRise = 0.01f;
+constexpr float kPadlockShackleSeconds = 0.1f;
 
-bool EndsWith(const std::string& text, std::string_view end) {
+bool PadlockEndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The wheel's turn about its own Z, in 0..360.
-float WheelAngle(const platform::Transform* gear) {
+float PadlockWheelAngle(const platform::Transform* gear) {
   float z = std::fmod(gear->localEulerAngles().z, 360.0f);
   return z < 0 ? z + 360 : z;
 }
@@ -88,7 +88,7 @@ void PadlockObject::Update() {
 void PadlockObject::OnTouchBegan(const platform::RaycastHit& hit) {
   if (_State == State::None || !hit.collider) return;
   platform::Transform* touched = hit.collider->transform();
-  if (EndsWith(touched->gameObject()->name(), "Gear")) {
+  if (PadlockEndsWith(touched->gameObject()->name(), "Gear")) {
     _gearSelected = touched;
     key_gear_ = touched;
   }
@@ -110,7 +110,7 @@ void PadlockObject::OnTouchDrag(platform::Vec2 position) {
 void PadlockObject::OnTouchEnded(platform::Vec2 /*position*/) {
   platform::Transform* gear = _gearSelected.Get();
   if (!gear) return;
-  Snap(gear, static_cast<float>(FindNearestMultipleOf36(static_cast<int>(WheelAngle(gear)))), kSnapSeconds);
+  Snap(gear, static_cast<float>(FindNearestMultipleOf36(static_cast<int>(PadlockWheelAngle(gear)))), kPadlockSnapSeconds);
 }
 
 void PadlockObject::Snap(platform::Transform* gear, float angle, float seconds) {
@@ -142,21 +142,21 @@ void PadlockObject::TurnByKeys() {
     platform::RaycastHit hit;
     const platform::Camera* camera = platform::Camera::main();
     if (camera && platform::physics::Raycast(camera->ScreenPointToRay(input.mousePosition()), hit, 100) &&
-        hit.collider && EndsWith(hit.collider->gameObject()->name(), "Gear")) {
+        hit.collider && PadlockEndsWith(hit.collider->gameObject()->name(), "Gear")) {
       gear = hit.collider->transform();
       key_gear_ = gear;
       step = wheel > 0 ? 1 : -1;
     }
   }
   if (step == 0 || !gear) return;
-  const int from = FindNearestMultipleOf36(static_cast<int>(std::lround(WheelAngle(gear))));
+  const int from = FindNearestMultipleOf36(static_cast<int>(std::lround(PadlockWheelAngle(gear))));
   _gearSelected = gear;
-  Snap(gear, static_cast<float>(from + step * kDigitAngle), kSnapSeconds);
+  Snap(gear, static_cast<float>(from + step * kDigitAngle), kPadlockSnapSeconds);
 }
 
 std::string PadlockObject::getPassFromIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(_gears.size()) || !_gears[index].Get()) return "";
-  const int digit = static_cast<int>(std::lround(WheelAngle(_gears[index].Get()) / kDigitAngle)) % 10;
+  const int digit = static_cast<int>(std::lround(PadlockWheelAngle(_gears[index].Get()) / kDigitAngle)) % 10;
   return std::to_string(digit);
 }
 
@@ -168,7 +168,7 @@ void PadlockObject::Test() {
   _isLock = false;
   if (transform()->childCount() > 0) {
     platform::Transform* shackle = transform()->GetChild(0);
-    platform::tween::LocalMoveY(shackle, shackle->localPosition().y + kShackleRise, kShackleSeconds)
+    platform::tween::LocalMoveY(shackle, shackle->localPosition().y + kPadlockShackleRise, kPadlockShackleSeconds)
         .SetTarget(gameObject())
         .OnComplete([this] { LeaveView(); });
   } else {
@@ -191,9 +191,9 @@ void PadlockObject::Skip() {
     const platform::Vec3 e = gear->localEulerAngles();
     platform::tween::Kill(gear);
     platform::tween::LocalRotate(gear, platform::Vec3(e.x, e.y, static_cast<float>(digit * kDigitAngle)),
-                                 kSkipTurnSeconds);
+                                 kPadlockSkipTurnSeconds);
   }
-  platform::tween::DelayedCall(kSkipTestAfter, [this] { Test(); }).SetTarget(gameObject());
+  platform::tween::DelayedCall(kPadlockSkipTestAfter, [this] { Test(); }).SetTarget(gameObject());
 }
 
 void PadlockObject::OnSceneButton(const std::string& msg) {

@@ -10,8 +10,8 @@
 namespace sneakout {
 namespace {
 
-constexpr float kDoorSeconds = 0.5f;
-constexpr float kOpenYaw = -90;
+constexpr float kBedroomSafeDoorSeconds = 0.5f;
+constexpr float kBedroomSafeOpenYaw = -90;
 
 }  // namespace
 
@@ -46,11 +46,11 @@ void SafeBedRoomObject::OnListenMessage(const TextList& msg) {
   if (_State == State::Using) {
     if (sounds) sounds->PlaySound(Sound::Close_Save, 1);
     _State = State::None;
-    furniture::TurnYaw(_rotation.Get(), 0, kDoorSeconds);
+    furniture::TurnYaw(_rotation.Get(), 0, kBedroomSafeDoorSeconds);
   } else {
     if (sounds) sounds->PlaySound(Sound::Open_Save, 1);
     _State = State::Using;
-    furniture::TurnYaw(_rotation.Get(), kOpenYaw, kDoorSeconds);
+    furniture::TurnYaw(_rotation.Get(), kBedroomSafeOpenYaw, kBedroomSafeDoorSeconds);
   }
   if (GameRuntimeData* save = GameRuntimeData::Instance())
     save->RuntimeItemSave(SavedRecord::Of(*this, {std::string(SavedRecord::Open)}));

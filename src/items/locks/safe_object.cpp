@@ -13,18 +13,18 @@
 namespace sneakout {
 namespace {
 
-constexpr const char* kClearKey = "Clear";
-constexpr const char* kEmpty = "____";
-constexpr const char* kOpenText = "<color=green>OPEN</color>";
-constexpr const char* kWrongText = "<color=red>WRONG</color>";
-constexpr float kBoltSeconds = 0.5f;
-constexpr float kDoorAfterBolt = 0.1f;
-constexpr float kDoorSeconds = 0.5f;
-constexpr float kWrongSeconds = 1;
-constexpr float kTypeSeconds = 0.2f;
-constexpr float kOpenYaw = -90;
+constexpr const char* kSafeClearKey = "Clear";
+constexpr const char* kSafeEmpty = "____";
+constexpr const char* kSafeOpenText = "<color=green>OPEN</color>";
+constexpr const char* kSafeWrongText = "<color=red>WRONG</color>";
+constexpr float kSafeBoltSeconds = 0.5f;
+constexpr float kSafeDoorAfterBolt = 0.1f;
+constexpr float kSafeDoorSeconds = 0.5f;
+constexpr float kSafeWrongSeconds = 1;
+constexpr float kSafeTypeSeconds = 0.2f;
+constexpr float kSafeOpenYaw = -90;
 
-bool IsDigitKey(const std::string& key) {
+bool SafeIsDigitKey(const std::string& key) {
   return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
 }
 
@@ -52,7 +52,7 @@ void SafeObject::Show(const std::string& text) {
 
 void SafeObject::Clear() {
   _passwordInput.clear();
-  Show(kEmpty);
+  Show(kSafeEmpty);
 }
 
 void SafeObject::Save() {
@@ -65,7 +65,7 @@ void SafeObject::OnListenMessage(const TextList& msg) {
   if (_State == State::None) {
     if (_isOpen) {
       if (platform::Transform* door = _rotation.Get())
-        furniture::TurnYaw(door, std::abs(furniture::SignedYaw(door)) <= 1 ? kOpenYaw : 0, kDoorSeconds);
+        furniture::TurnYaw(door, std::abs(furniture::SignedYaw(door)) <= 1 ? kSafeOpenYaw : 0, kSafeDoorSeconds);
     } else {
       _State = State::Using;
       AddJustLooksEvent();
@@ -74,9 +74,9 @@ void SafeObject::OnListenMessage(const TextList& msg) {
     CountItemClick("safe_livingroom");
   } else if (_State == State::Using && msg.size() > ItemMessage::PartName) {
     const std::string& key = msg[ItemMessage::PartName];
-    if (key == kClearKey) {
+    if (key == kSafeClearKey) {
       Clear();
-    } else if (IsDigitKey(key) && _passwordInput.size() < kCodeLength) {
+    } else if (SafeIsDigitKey(key) && _passwordInput.size() < kCodeLength) {
       // Only the keys type: a tap on the door's panel around them is no digit.
       _passwordInput += key;
       Show(_passwordInput);
@@ -85,8 +85,8 @@ void SafeObject::OnListenMessage(const TextList& msg) {
         if (_passwordInput == _password) {
           OpenSequence();
         } else {
-          Show(kWrongText);
-          platform::tween::DelayedCall(kWrongSeconds, [this] { Clear(); }).SetTarget(gameObject());
+          Show(kSafeWrongText);
+          platform::tween::DelayedCall(kSafeWrongSeconds, [this] { Clear(); }).SetTarget(gameObject());
         }
       }
     }
@@ -95,7 +95,7 @@ void SafeObject::OnListenMessage(const TextList& msg) {
 }
 
 void SafeObject::OpenSequence() {
-  Show(kOpenText);
+  Show(kSafeOpenText);
   platform::Transform* bolt = _lockRotation.Get();
   auto open_door = [this] {
     platform::Transform* door = _rotation.Get();
@@ -111,8 +111,8 @@ void SafeObject::OpenSequence() {
       return;
     }
     platform::tween::Kill(door);
-    platform::tween::DelayedCall(kDoorAfterBolt, [this, door, opened] {
-      furniture::TurnYaw(door, kOpenYaw, kDoorSeconds).OnComplete(opened);
+    platform::tween::DelayedCall(kSafeDoorAfterBolt, [this, door, opened] {
+      furniture::TurnYaw(door, kSafeOpenYaw, kSafeDoorSeconds).OnComplete(opened);
     }).SetTarget(gameObject());
   };
   if (!bolt) {
@@ -121,13 +121,13 @@ void SafeObject::OpenSequence() {
   }
   const platform::Vec3 e = bolt->localEulerAngles();
   platform::tween::Kill(bolt);
-  platform::tween::LocalRotate(bolt, platform::Vec3(e.x, e.y, 90), kBoltSeconds).OnComplete(open_door);
+  platform::tween::LocalRotate(bolt, platform::Vec3(e.x, e.y, 90), kSafeBoltSeconds).OnComplete(open_door);
 }
 
 void SafeObject::Skip(bool save) {
   _passwordInput = _password;
   platform::tween::TypeText(
-      gameObject(), [this](const std::string& shown) { Show(shown); }, _password, kTypeSeconds)
+      gameObject(), [this](const std::string& shown) { Show(shown); }, _password, kSafeTypeSeconds)
       .OnComplete([this] {
         if (_passwordInput == _password) OpenSequence();
       });
