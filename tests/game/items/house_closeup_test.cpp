@@ -1,7 +1,8 @@
 // The close-up objects and the code locks in the real house, played with taps, drags, keys and the
 // close-up controls from where a player stands: the padlock and the medicine cabinet it holds shut,
 // the keypad safe over a restart, the bedroom safe and its two keys, the phone's pizza number, the door
-// bell, and the battery and the wine taken from the bag over the cat and the cola.
+// bell, and the battery and the wine taken from the bag over the cat and the cola. Its names live in a
+// namespace of the file's own, as the test programs compile in batches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,7 +34,7 @@ using platform::Vec2;
 using platform::Vec3;
 using GameStateOf = GameManager::GameState;
 
-namespace {
+namespace house_closeup_test {
 
 constexpr const char* kPadlock = "House/Props/Bathroom/Padlock";
 constexpr const char* kCabinet = "House/Props/Bathroom/Medicine Cabinet";
@@ -485,9 +486,6 @@ TEST_F(HouseCloseUpTest, TheWineFromTheFridgeGoesIntoTheColaAndStandsInItsPlace)
   EXPECT_EQ(State(), GameStateOf::InGame);
 }
 
-}  // namespace
-
-namespace {
 
 // --- Held up to look at ---------------------------------------------------------------------------------
 
@@ -603,4 +601,4 @@ TEST_F(HouseCloseUpTest, TheFlashlightOffersToMergeWithACarriedBatteryAndToTakeA
   EXPECT_FALSE(Shows(flash)) << "after a merge it leaves for its pool";
 }
 
-}  // namespace
+}  // namespace house_closeup_test
