@@ -172,6 +172,22 @@ TEST_F(HouseCloseUpTest, APadlockWheelLetGoSnapsToTheNearestDigit) {
     EXPECT_EQ(PadlockObject::FindNearestMultipleOf36(static_cast<int>(c.angle)), static_cast<int>(c.snapped));
   }
   EXPECT_TRUE(Object<PadlockObject>(kPadlock)._isLock);
+
+  // The mouse wheel over a wheel turns that wheel by one digit, up or down.
+  ASSERT_EQ(Object<PadlockObject>(kPadlock).getPassFromIndex(2), "7");
+  journal_.AddPointer(Now(), Vec2(Eye().WorldToScreenPoint(At(Gear(2)))), false);
+  Frame(std::nullopt, std::nullopt);
+  journal_.AddScroll(Now(), {0, 1});
+  Frame(std::nullopt, std::nullopt);
+  Wait(0.3);
+  EXPECT_EQ(Object<PadlockObject>(kPadlock).getPassFromIndex(2), "8");
+  journal_.AddScroll(Now(), {0, -1});
+  Frame(std::nullopt, std::nullopt);
+  Wait(0.3);
+  journal_.AddScroll(Now(), {0, -1});
+  Frame(std::nullopt, std::nullopt);
+  Wait(0.3);
+  EXPECT_EQ(Object<PadlockObject>(kPadlock).getPassFromIndex(2), "6");
 }
 
 // The wheels turned to 7049 with the finger and the keys open the lock; the cabinet then opens. A
