@@ -5,8 +5,10 @@
 #include "audio/audio_registration.h"
 #include "core/core_registration.h"
 #include "items/carried/carried_registration.h"
+#include "items/closeup/closeup_registration.h"
 #include "items/core/item_core_registration.h"
 #include "items/furniture/furniture_registration.h"
+#include "items/locks/locks_registration.h"
 #include "items/puzzles/puzzles_registration.h"
 #include "minigames/minigames_registration.h"
 #include "npc/npc_registration.h"
@@ -28,6 +30,8 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterFurnitureTypes(registry);
   RegisterCarriedTypes(registry);
   RegisterPuzzleTypes(registry);
+  RegisterCloseUpTypes(registry);
+  RegisterLockTypes(registry);
   RegisterPoolTypes(registry);
   RegisterAudioGameTypes(registry);
   RegisterPlayerTypes(registry);

@@ -1,6 +1,7 @@
 #include "core/core_registration.h"
 
 #include "core/center_handle.h"
+#include "core/display_text.h"
 #include "core/game_manager.h"
 #include "core/icon_scriptable_object.h"
 #include "core/listen_event.h"
@@ -35,6 +36,7 @@ void RegisterCoreTypes(platform::Registry& r) {
   r.Add<IconScriptableObject>("IconScriptableObject");
   r.Add<ScreenShotManager>("ScreenShotManager");
   r.Add<CenterHandle>("CenterHandle");
+  r.Add<DisplayText>("DisplayText");
 }
 
 }  // namespace sneakout

@@ -41,6 +41,12 @@ void HudButton::Act() {
       looks->OnChangeButton(argument);
     else if (action == "Quest")
       looks->OnQuestCanvas(argument);
+    else if (action == "Claim")
+      looks->OnClaimButton();
+    else if (action == "Drop")
+      looks->OnDropButton();
+    else if (action == "Behavior")
+      looks->OnBehaviorButton(argument);
     else
       platform::log::Warning("[HudButton] " + gameObject()->name() + ": unknown action \"" + action + "\"");
     return;

@@ -23,7 +23,7 @@ class HudButton : public platform::Component {
  public:
   // On the HUD (`hud`): "Interactive", "PushUp", "Pause", "Map", "Hint", "Support", "MissionState",
   // "MissionWay", "CloseWeapon". On the close-up controls (`justLooks`): "Exit", "Reset", "Change",
-  // "Quest".
+  // "Quest", "Claim", "Drop", "Behavior" (the held object's use button named by the argument).
   std::string action;
   std::string argument;
   std::string key;  // a key name ("E", "Escape", "Alpha1"); empty for none

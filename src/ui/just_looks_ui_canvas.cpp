@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/run_services.h"
 #include "core/static_variable.h"
+#include "items/core/dynamic_item_core.h"
 #include "persistence/firebase_runtime_data.h"
 #include "platform/log.h"
 
@@ -40,9 +41,24 @@ void JustLooksUICanvas::OnQuestCanvas(const std::string& msg) {
   NoOwnerYet("[JustLooksUICanvas]", "AdManager.ShowRewardedAd, reward: scene button \"Skip\"");
 }
 
+void JustLooksUICanvas::OnClaimButton() {
+  if (DynamicItemCore* held = DynamicItemCore::Viewed()) held->JustLooksOnClaimButton();
+}
+
+void JustLooksUICanvas::OnDropButton() {
+  if (DynamicItemCore* held = DynamicItemCore::Viewed()) held->JustLooksOnDropButton();
+}
+
+void JustLooksUICanvas::OnBehaviorButton(const std::string& msg) {
+  if (DynamicItemCore* held = DynamicItemCore::Viewed()) held->onBehavierCanvas(msg);
+}
+
 void JustLooksUICanvas::SetImplementState(const std::vector<std::string>& msg) {
   StaticVariable::Hide(_changeCanvas.Get());
   StaticVariable::Hide(_questCanvas.Get());
+  const std::pair<const char*, platform::Transform*> own[] = {
+      {"Claim", _claimCanvas.Get()}, {"Use", _useCanvas.Get()}, {"Merge", _mergeCanvas.Get()}, {"UnMerge", _unMergeCanvas.Get()}};
+  for (const auto& [word, panel] : own) StaticVariable::Hide(panel);
   std::string list;
   for (const std::string& s : msg) list += (list.empty() ? "" : ", ") + s;
   platform::log::Info("[JustLooksUICanvas] " + list);
@@ -54,6 +70,8 @@ void JustLooksUICanvas::SetImplementState(const std::vector<std::string>& msg) {
       platform::log::Info("Show Canvas: " + s);
       StaticVariable::Show(_questCanvas.Get());
     }
+    for (const auto& [word, panel] : own)
+      if (s == word) StaticVariable::Show(panel);
   }
 }
 

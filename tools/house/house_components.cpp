@@ -63,13 +63,16 @@ const Planned kGameComponents[] = {
   {"Props/Bathroom/Medicine Cabinet", "MedicineCabinetObject", R"({"_rotationLeft": "./Props/Bathroom/Medicine Cabinet/_rotationLeft",
       "_rotationRight": "./Props/Bathroom/Medicine Cabinet/_rotationRight", "_require": "./Props/Bathroom/Padlock"})"},
   {"Props/Bathroom/Padlock", "PadlockObject", R"({"_gears": ["./Props/Bathroom/Padlock/1Gear", "./Props/Bathroom/Padlock/2Gear",
-      "./Props/Bathroom/Padlock/3Gear", "./Props/Bathroom/Padlock/4Gear"], "_requirePasswordConvert": "7049"})"},
+      "./Props/Bathroom/Padlock/3Gear", "./Props/Bathroom/Padlock/4Gear"], "_requirePasswordConvert": "7049",
+      "_distanceFromCamera": -0.8})"},  // held 1.2 in front of the eyes: nearer than the cabinet it hangs on
   {"Props/Bathroom/Medicine Cabinet/Lock Pick", "LockPickObject", "{}"},
   {"Props/Bathroom/Medicine Cabinet/Medicine", "MedicineObject", "{}"},
-  {"Props/Bathroom/Sleeping Pills", "ViewObject", R"({"_ObjectID": "SleepingPills", "firebase_message": "sleeping_pills"})"},
+  {"Props/Bathroom/Sleeping Pills", "ViewObject", R"({"_ObjectID": "SleepingPills", "firebase_message": "sleeping_pills",
+      "_offsetYFromCamera": 0})"},
 
   // --- Parents' bedroom ---------------------------------------------------------------------------------
-  {"Props/MasterBedroom/Wedding Picture", "ViewObject", R"({"_ObjectID": "WeddingPicture", "firebase_message": "wedding_picture"})"},
+  {"Props/MasterBedroom/Wedding Picture", "ViewObject", R"({"_ObjectID": "WeddingPicture", "firebase_message": "wedding_picture",
+      "_offsetYFromCamera": 0})"},  // held in the middle of the view, where it can be read
   {"Props/MasterBedroom/Puzzle Cabinet", "PuzzleCabinetHandle", R"({"_collider": "./Props/MasterBedroom/Puzzle Cabinet",
       "_rotation": "./Props/MasterBedroom/Puzzle Cabinet/Door", "_pieces": [
       "./Props/MasterBedroom/Puzzle Cabinet/Door/xephinh/1.pos", "./Props/MasterBedroom/Puzzle Cabinet/Door/xephinh/2.pos",
@@ -84,11 +87,11 @@ const Planned kGameComponents[] = {
 
   // --- Living room ---------------------------------------------------------------------------------------
   {"Props/LivingRoom/Wall Safe", "SafeObject", R"({"_password": "4712", "_rotation": "./Props/LivingRoom/Wall Safe/Door",
-      "_lockRotation": "./Props/LivingRoom/Wall Safe/Door/Bolt", "_passwordText": "./Props/LivingRoom/Wall Safe/Door/Display",
-      "_offSet": [0, 180, 0], "_offSetDistance": 2.5, "_offSetHieght": 0})"},
+      "_lockRotation": "./Props/LivingRoom/Wall Safe/Door/Bolt", "_passwordText": "./Props/LivingRoom/Wall Safe/Door/Display Text",
+      "_offSet": [0, 180, 0], "_offSetDistance": 1.8, "_offSetHieght": 0})"},
   {"Props/LivingRoom/Wall Safe/Gold Key", "KeyObject", R"({"_ObjectID": "KeyGold", "firebase_message": "key_gold"})"},
   {"Props/LivingRoom/Living Room Painting", "PaintingObject", R"({"_Object": "./Props/LivingRoom/Living Room Painting/Frame"})"},
-  {"Props/LivingRoom/Phone", "PhoneObject", R"({"_require": "+1202", "_pizzaAfter": 25, "_textNumberPhone": "./Props/LivingRoom/Phone/Display"})"},
+  {"Props/LivingRoom/Phone", "PhoneObject", R"({"_require": "+1202", "_pizzaAfter": 25, "_textNumberPhone": "./Props/LivingRoom/Phone/Display Text"})"},
   {"Props/LivingRoom/TV", "TVObject", R"({"_remoteObject": "./Props/LivingRoom/TV Remote"})"},
   {"Props/LivingRoom/TV Remote", "TVRemoteObject", "{}"},
   {"Props/LivingRoom/Cola", "NoneObject", R"({"_ObjectID": "Cocacola"})"},
@@ -97,7 +100,8 @@ const Planned kGameComponents[] = {
   {"Props/Kitchen/Fridge", "FridgeObject", R"({"_DoorInfos": [
       {"_State": "None", "_DoorTarget": "./Props/Kitchen/Fridge/Top Door/Top Door Panel", "_DoorRotation": "./Props/Kitchen/Fridge/Top Door"},
       {"_State": "None", "_DoorTarget": "./Props/Kitchen/Fridge/Bottom Door/Bottom Door Panel", "_DoorRotation": "./Props/Kitchen/Fridge/Bottom Door"}]})"},
-  {"Props/Kitchen/Fridge/Wine", "WineObject", "{}"},
+  // Used on the cola, the bottle stands where the cola stood on the coffee table (its top at 1.3).
+  {"Props/Kitchen/Fridge/Wine", "WineObject", R"({"_placeHeight": 1.85})"},
   {"Props/Kitchen/Oven", "ElectricOvenObject", "{}"},
   {"Props/Kitchen/Kitchen Drawers/Position", "InteractObject", R"({"_ObjectID": "Cabinet", "openSound": "OpenCabinet",
       "closeSound": "CloseCabinet", "_isReverse": true, "_interactType": "Drawer", "_interactDirection": "Z", "_offsetPosition": 2})"},

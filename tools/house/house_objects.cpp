@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/display_text.h"
 #include "house/builder.h"
 
 namespace house {
@@ -16,6 +17,62 @@ namespace {
 
 Json M(const std::string& name, const std::string& color) {
   return Builder::Mat(name, color);
+}
+
+// The glyph strip's cell of `c` (assets/textures/glyphs.png, in the order of DisplayText::kGlyphs),
+// unlit, so a label reads the same in any light.
+Json GlyphMaterial(char c, const std::string& color) {
+  const auto glyphs = sneakout::DisplayText::kGlyphs;
+  const float step = 1.0f / static_cast<float>(glyphs.size());
+  const size_t at = glyphs.find(c);
+  return Json{{"name", std::string("Glyph ") + c},
+              {"shader", "Unlit Transparent"},
+              {"color", color},
+              {"mainTexture", "textures/glyphs.png"},
+              {"mainTextureScale", Json::array({step, 1})},
+              {"mainTextureOffset", Json::array({step * static_cast<float>(at == std::string_view::npos ? 0 : at), 0})}};
+}
+
+// A character `height` tall on a quad at `center` of `parent`'s frame, its face towards `facing` and
+// upright along `up`: the digits of keys and wheels, and the cells of the displays.
+Node& Label(Node& parent, const std::string& name, char c, const Vec3& center, const Vec3& facing, const Vec3& up,
+            float height, const std::string& color) {
+  Node& n = parent.Child(name);
+  // The quad shows its -z face.
+  n.At(center).Euler(platform::EulerFromQuat(platform::QuatLookRotation(-facing, up)));
+  n.Scale({height * 32 / 48, height, 1});
+  n.Add("MeshRenderer", Json{{"mesh", "Quad"}, {"material", GlyphMaterial(c, color)}, {"castShadows", false}});
+  return n;
+}
+
+// `text` written on a face of an item whose node is scaled by `size` (b.Item): on its +z face
+// (`front` 1) or its -z face (-1), centred at `at` (in world units from the item's centre, across and
+// up the face), each character `height` tall, 0.01 proud of the face.
+void Inscription(Node& item, const std::string& text, const Vec3& size, int front, platform::Vec2 at, float height,
+                 const std::string& color) {
+  const float width = height * 32 / 48;
+  // The reader's right: -x on the +z face, +x on the -z face.
+  const float right = front > 0 ? -1.0f : 1.0f;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    const float across = at.x + right * width * (static_cast<float>(i) - static_cast<float>(text.size() - 1) / 2);
+    Node& n = Label(item, "Text " + std::to_string(i), text[i],
+                    {across / size.x, at.y / size.y, front * (0.5f + 0.01f / size.z)}, {0, 0, static_cast<float>(front)},
+                    {0, 1, 0}, 1, color);
+    n.Scale({width / size.x, height / size.y, 1});
+  }
+}
+
+// A display of `cells` characters along parent's -x (the reader's right when the face looks along +z),
+// its first cell at `first`; the DisplayText on `display` writes into them.
+void DisplayCells(Node& display, int cells, const Vec3& first, float step, float height, const std::string& color) {
+  Json refs = Json::array();
+  for (int i = 0; i < cells; ++i) {
+    Node& cell = Label(display, "Cell " + std::to_string(i), '_', first + Vec3(-step * i, 0, 0), {0, 0, 1},
+                       {0, 1, 0}, height, color);
+    refs.push_back(cell.Ref());
+  }
+  display.Add("DisplayText", Json{{"color", color}, {"_cells", refs}});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -54,8 +111,12 @@ void Bedroom(Builder& b) {
   b.Clickable(monitor, computer);
   b.Mark("Computer", computer.WorldPosition(), "puzzle");
 
-  b.Item(p, "Birthday Card", {7.5f, 2.65f, 39.6f}, {1.2f, 0.05f, 0.9f}, "#F090C0");
-  b.Item(p, "Alarm Clock", {-1.75f, 2.2f, 40.25f}, {0.7f, 0.8f, 0.5f}, "#E04040");
+  // The card stands open on the desk, its face to the room: it wishes him a happy birthday with the
+  // code of his computer. The alarm clock's face shows half past seven.
+  Node& card = b.Item(p, "Birthday Card", {7.5f, 3.075f, 39.6f}, {1.2f, 0.9f, 0.05f}, "#F090C0");
+  Inscription(card, "6071", {1.2f, 0.9f, 0.05f}, -1, {0, 0}, 0.3f, "#802050");
+  Node& alarm = b.Item(p, "Alarm Clock", {-1.75f, 2.2f, 40.25f}, {0.7f, 0.8f, 0.5f}, "#E04040");
+  Inscription(alarm, "7:30", {0.7f, 0.8f, 0.5f}, -1, {0, 0.1f}, 0.15f, "#FFFFFF");
   b.Item(p, "Rubix Cube", {13, 2.9f, 39.8f}, {0.6f, 0.6f, 0.6f}, "#40C0F0");
 
   const Json arrow = Builder::Glow("Tutorial Arrow", "#FFE040", "#806000");
@@ -107,13 +168,19 @@ void Bathroom(Builder& b) {
   b.Clickable(body, lock);
   const float angles[] = {0, 108, 252, 36};  // digits 0 3 7 1: not the code
   for (int i = 0; i < 4; ++i) {
-    // A wheel turns about its own Z, which the yaw of 90 lays along the row of wheels.
+    // A wheel turns about its own Z, which the yaw of 90 lays along the row of wheels. The first wheel is
+    // the one on the left as the lock is read, at +x (the front faces +z).
     Node& gear = lock.Child(std::to_string(i + 1) + "Gear");
-    gear.At({-0.27f + 0.18f * i, -0.05f, 0.16f}).Euler({0, 90, angles[i]});
+    gear.At({0.27f - 0.18f * i, -0.05f, 0.16f}).Euler({0, 90, angles[i]});
     gear.Add("BoxCollider", Json{{"size", V({0.3f, 0.3f, 0.16f})}});
     b.Piece(gear, "Wheel", {0, 0, 0}, {0.3f, 0.08f, 0.3f}, M("Gear", "#303030"), 0, "Cylinder")
         .Euler({90, 0, 0});
-    b.Piece(gear, "Notch", {0, 0.14f, 0}, {0.04f, 0.04f, 0.14f}, M("Gear Notch", "#FFFFFF"), 0);
+    // Digit d on the rim where the lock's front meets it when the wheel is turned d * 36 degrees.
+    for (int d = 0; d < 10; ++d) {
+      const float a = platform::kDegToRad * 36.0f * static_cast<float>(d);
+      const Vec3 out(-std::cos(a), std::sin(a), 0), up(std::sin(a), std::cos(a), 0);
+      Label(gear, "Digit " + std::to_string(d), static_cast<char>('0' + d), out * 0.158f, out, up, 0.085f, "#FFFFFF");
+    }
   }
   b.Mark("Padlock 7049", lock.WorldPosition(), "puzzle");
 
@@ -127,7 +194,10 @@ void Bathroom(Builder& b) {
 
 void MasterBedroom(Builder& b) {
   Node& p = b.Props("MasterBedroom");
-  b.Item(p, "Wedding Picture", {-64.5f, 3.8f, 13.6f}, {1.4f, 1.2f, 0.1f}, "#E8D090");  // on the dresser
+  // On the dresser, facing the room; the year of the wedding under the couple.
+  Node& picture = b.Item(p, "Wedding Picture", {-64.5f, 3.8f, 13.6f}, {1.4f, 1.2f, 0.1f}, "#E8D090");
+  picture.Yaw(90);
+  Inscription(picture, "1998", {1.4f, 1.2f, 0.1f}, 1, {0, -0.35f}, 0.25f, "#604020");
 
   Node& cab = p.Child("Puzzle Cabinet");
   cab.At({-41.75f, 0, 23.5f}).Yaw(-90);
@@ -212,14 +282,21 @@ void LivingRoom(Builder& b) {
       b.Piece(door, "Panel", {1.3f, 1.3f, 0.05f}, {2.5f, 2.5f, 0.1f}, M("Safe Door", "#505858"), kSolid);
   b.Clickable(panel, safe);
   b.Piece(door, "Bolt", {2.2f, 1.3f, 0.15f}, {0.25f, 0.05f, 0.25f}, M("Steel", "#A0A8B0"), 0, "Cylinder");
-  b.Piece(door, "Display", {1.3f, 2.2f, 0.14f}, {1.4f, 0.35f, 0.05f},
-          Builder::Glow("Keypad Display", "#102010", "#104010"), 0);
+  Node& display = b.Piece(door, "Display", {1.3f, 2.2f, 0.14f}, {1.4f, 0.35f, 0.05f},
+                          Builder::Glow("Keypad Display", "#102010", "#104010"), 0);
+  // The cells hang from the door, not from the display's scaled box, 0.01 proud of its face.
+  Node& cells = door.Child("Display Text");
+  cells.At({1.3f, 2.2f, 0.177f});
+  DisplayCells(cells, 5, {0.48f, 0, 0}, 0.24f, 0.27f, "#60FF60");
+  (void)display;
   const char* keys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Clear", "0"};
   for (int i = 0; i < 11; ++i) {
     const int r = i / 3, c = i % 3;
-    Node& key = b.Piece(door, keys[i], {1.8f - 0.4f * c, 1.7f - 0.35f * r, 0.14f}, {0.3f, 0.25f, 0.06f},
-                        M("Keypad Key", "#C8C8C8"), kSolid);
+    const Vec3 at{1.8f - 0.4f * c, 1.7f - 0.35f * r, 0.14f};
+    Node& key = b.Piece(door, keys[i], at, {0.3f, 0.25f, 0.06f}, M("Keypad Key", "#C8C8C8"), kSolid);
     b.Clickable(key, safe);
+    Label(door, std::string("Label ") + keys[i], i == 9 ? 'C' : keys[i][0], at + Vec3(0, 0, 0.042f), {0, 0, 1},
+          {0, 1, 0}, 0.2f, "#101010");
   }
   b.Item(safe, "Gold Key", {0, -1.125f, 0.5f}, {0.9f, 0.15f, 0.45f}, "#E8C040");  // on the safe's floor
   b.Mark("Wall Safe 4712", safe.WorldPosition(), "puzzle");
@@ -233,29 +310,39 @@ void LivingRoom(Builder& b) {
                          M("Landscape Painting", "#4A7AA8"), kSolid);
   b.Clickable(canvas, painting);
 
+  // A desk phone standing on the side table, its keypad and display on the face towards the room: held
+  // up, that face is turned to Tom, centred in the view: the phone's origin is its middle.
   Node& phone = p.Child("Phone");
-  phone.At({-64, 2.2f, -17}).Yaw(90);
-  Node& handset = b.Piece(phone, "Handset", {0, 0.25f, 0}, {0.7f, 0.5f, 1.3f}, M("Phone", "#2A2A2A"), kSolid);
+  phone.At({-64, 2.85f, -17}).Yaw(90);
+  Node& handset = b.Piece(phone, "Handset", {0, 0, 0}, {1.0f, 1.3f, 0.5f}, M("Phone", "#2A2A2A"), kSolid);
   b.Clickable(handset, phone);  // first child: its collider is off while the phone is in the hand
   const char* digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "Call", "0"};
   for (int i = 0; i < 11; ++i) {
     const int r = i / 3, c = i % 3;
-    Node& key = b.Piece(phone, digits[i], {0.2f - 0.2f * c, 0.55f, 0.35f - 0.2f * r}, {0.15f, 0.06f, 0.15f},
+    const Vec3 at{0.28f - 0.28f * c, 0.21f - 0.19f * r, 0.28f};
+    Node& key = b.Piece(phone, digits[i], at, {0.22f, 0.15f, 0.06f},
                         M(i == 9 ? "Call Key" : "Phone Key", i == 9 ? "#40C040" : "#D0D0D0"), kSolid);
     b.Clickable(key, phone);
+    if (i != 9)
+      Label(phone, std::string("Label ") + digits[i], digits[i][0], at + Vec3(0, 0, 0.042f), {0, 0, 1}, {0, 1, 0},
+            0.12f, "#101010");
   }
-  b.Piece(phone, "Display", {0, 0.56f, -0.45f}, {0.55f, 0.04f, 0.25f},
+  b.Piece(phone, "Display", {0, 0.47f, 0.27f}, {0.9f, 0.2f, 0.04f},
           Builder::Glow("Phone Display", "#102010", "#104010"), 0);
+  Node& text = phone.Child("Display Text");
+  text.At({0, 0.47f, 0.302f});
+  DisplayCells(text, 12, {0.385f, 0, 0}, 0.07f, 0.1f, "#60FF60");
   b.Mark("Phone", phone.WorldPosition(), "puzzle");
 
   Node& tv = p.Child("TV");
   tv.At({-55, 4.75f, -1});
   b.Piece(tv, "Screen", {0, 0, 0}, {8, 4.5f, 0.3f}, Builder::Glow("TV Screen", "#101820", "#203050"), kSolid);
+  // Built upright with its buttons on +z, and laid on its back on the table: held up, its buttons face Tom.
   Node& remote = p.Child("TV Remote");
-  remote.At({-57, 1.375f, -10.5f});
-  Node& rbody = b.Piece(remote, "Body", {0, 0, 0}, {0.4f, 0.15f, 1.1f}, M("Remote", "#202020"), kSolid);
+  remote.At({-57, 1.375f, -10.5f}).Euler({-90, 0, 0});
+  Node& rbody = b.Piece(remote, "Body", {0, 0, 0}, {0.4f, 1.1f, 0.15f}, M("Remote", "#202020"), kSolid);
   b.Clickable(rbody, remote);
-  b.Piece(remote, "Lit Buttons", {0, 0.09f, 0.2f}, {0.3f, 0.03f, 0.5f},
+  b.Piece(remote, "Lit Buttons", {0, 0.2f, 0.09f}, {0.3f, 0.5f, 0.03f},
           Builder::Glow("Remote Light", "#40F040", "#20A020"), 0)
       .Inactive();
   b.Item(p, "Cola", {-55.5f, 1.7f, -10.5f}, {0.35f, 0.4f, 0.35f}, "#C02020", "Cylinder");

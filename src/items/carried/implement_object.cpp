@@ -1,39 +1,14 @@
 #include "items/carried/implement_object.h"
 
-#include "core/event_bus.h"
-#include "core/game_manager.h"
-#include "items/carried/claimable_item.h"
-#include "items/core/item_messages.h"
-#include "persistence/runtime_data.h"
 #include "core/center_handle.h"
-#include "pools/pool_manager.h"
+#include "items/core/item_messages.h"
 
 namespace sneakout {
-namespace {
-
-// The close-up interface's exit, as its exit button does it (ui/just_looks_ui_canvas.h, above this
-// folder): "Exit" to the viewed object, then play again.
-void ExitCloseUpView() {
-  InGameEvent::OnSceneButtonMethod(std::string(SceneButton::Exit));
-  if (GameManager* game = GameManager::Instance()) game->_GameState = GameManager::GameState::InGame;
-}
-
-}  // namespace
 
 void ImplementObject::OnCreate() {
-  DynamicItemCore::OnCreate();
+  HandledObject::OnCreate();
   _Mechanism = Mechanism::Implement;
   RememberPose();
-}
-
-void ImplementObject::OnInitialized() {
-  DynamicItemCore::OnInitialized();
-  _State = State::None;
-}
-
-void ImplementObject::RememberPose() {
-  _initalizedPosition = transform()->position();
-  _initalizedRotation = transform()->eulerAngles();
 }
 
 void ImplementObject::OnListenMessage(const TextList& msg) {
@@ -52,41 +27,9 @@ void ImplementObject::Update() {
     transform()->SetPosition(center->GetPosition(_offsetDistance));
 }
 
-void ImplementObject::JustLooksOnJoyStickRotationed(platform::Vec2 movement) {
-  TurnWithJoystick(movement, _rotationSpeed);
-}
-
-void ImplementObject::JustLooksOnClaimButton() {
-  if (ClaimableItem::IsBagFull()) {
-    ClaimableItem::SayHandsFull();
-  } else {
-    RuntimeData::Instance()->OnTakeImplementMethod(gameObject(), true);
-    PoolManager::Instance()->PushPool(gameObject(), _ObjectID, true);
-  }
-  ExitCloseUpView();
-}
-
-void ImplementObject::JustLooksOnDropButton() {
-  RuntimeData::Instance()->OnThrowImplementMethod(_ObjectID);
-  _JustLooksState = std::string(JustLooksWord::Exit);
-  ExitCloseUpView();
-}
-
 void ImplementObject::JustLooksOnExitButton() {
   ForEachPart(&ListenMessage::OnBag);
-  if (_JustLooksState == JustLooksWord::Drop) {
-    PoolManager::Instance()->PushPool(gameObject(), _ObjectID, true);
-  } else if (_JustLooksState == JustLooksWord::Exit) {
-    _JustLooksState.clear();
-    RememberPose();
-  } else {
-    GlideBack(_initalizedPosition);
-  }
-  DynamicItemCore::JustLooksOnExitButton();
-}
-
-void ImplementObject::JustLooksOnResetButton() {
-  TurnBack(_initalizedRotation);
+  HandledObject::JustLooksOnExitButton();
 }
 
 }  // namespace sneakout

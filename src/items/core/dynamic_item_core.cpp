@@ -14,7 +14,18 @@ constexpr float kGlideSeconds = 0.2f;
 constexpr float kItemTurnSeconds = 0.2f;
 constexpr float kLookDeadZone = 0.1f;
 
+platform::Handle<DynamicItemCore> g_viewed;
+
 }  // namespace
+
+DynamicItemCore* DynamicItemCore::Viewed() {
+  return g_viewed.Get();
+}
+
+void DynamicItemCore::ExitCloseUpView() {
+  InGameEvent::OnSceneButtonMethod(std::string(SceneButton::Exit));
+  if (GameManager* game = GameManager::Instance()) game->_GameState = GameManager::GameState::InGame;
+}
 
 void DynamicItemCore::OnCreate() {
   _Interactive = Interactive::Dynamic;
@@ -39,6 +50,7 @@ void DynamicItemCore::AddJustLooksEvent() {
     InGameEvent::OnJoyStickRotationed.Add(this, &DynamicItemCore::JustLooksOnJoyStickRotationed);
     just_looks_subscribed_ = true;
   }
+  g_viewed = this;
   if (GameManager* game = GameManager::Instance())
     game->_GameState = GameManager::GameState::JustLooks;
   else
@@ -50,6 +62,7 @@ void DynamicItemCore::RemoveJustLooksEvent() {
   InGameEvent::OnSceneButton.Remove(this, &DynamicItemCore::OnSceneButton);
   InGameEvent::OnJoyStickRotationed.Remove(this, &DynamicItemCore::JustLooksOnJoyStickRotationed);
   just_looks_subscribed_ = false;
+  if (g_viewed.Get() == this) g_viewed.Reset();
 }
 
 void DynamicItemCore::OnSceneButton(const std::string& msg) {

@@ -47,6 +47,12 @@ class DynamicItemCore : public ItemCore {
   void AddJustLooksEvent();
   void RemoveJustLooksEvent();
   bool IsJustLooksSubscribed() const { return just_looks_subscribed_; }
+  // The object whose close-up view opened last and has not been left: what the close-up controls'
+  // claim, drop and use buttons act on. Null while no view is open.
+  static DynamicItemCore* Viewed();
+  // The extra buttons of the close-up controls ("UseButton", "MergeButton", "UnMergeButton"); only
+  // the objects that have a use answer them.
+  virtual void onBehavierCanvas(const std::string& /*msg*/) {}
 
   // "Exit" and "Reset" here; puzzles add their own strings ("Skip"...), other strings are ignored.
   virtual void OnSceneButton(const std::string& msg);
@@ -72,6 +78,9 @@ class DynamicItemCore : public ItemCore {
   void TurnWithJoystick(platform::Vec2 movement, float rotationSpeed);
   // Stores the word and shows it on the close-up interface.
   void SetJustLooksState(const std::string& word);
+  // The close-up interface's exit, as its exit button does it (ui stands above items): "Exit" to the
+  // viewed object, then play again.
+  static void ExitCloseUpView();
 
  private:
   bool just_looks_subscribed_ = false;

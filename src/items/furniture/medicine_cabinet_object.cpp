@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/run_services.h"
 #include "items/core/furniture_moves.h"
 #include "items/core/item_messages.h"
 #include "items/furniture/cabinet_lock.h"
@@ -35,13 +34,14 @@ void MedicineCabinetObject::OnInitialized() {
 
 bool MedicineCabinetObject::IsHeldShut() const {
   const platform::GameObject* padlock = _require.Get();
-  if (!padlock) return false;
-  for (const auto& component : padlock->components())
-    if (const auto* lock = dynamic_cast<const ICabinetLock*>(component.get()); lock && component->IsAlive())
-      return lock->IsLocked();
-  // The padlock's object is there but nothing on it answers for the lock: it holds nothing shut.
-  NoOwnerYet("[MedicineCabinetObject]", "PadlockObject._isLock of " + padlock->name());
-  return false;
+  if (padlock)
+    for (const auto& component : padlock->components())
+      if (const auto* lock = dynamic_cast<const ICabinetLock*>(component.get()); lock && component->IsAlive())
+        return lock->IsLocked();
+  // A cabinet that cannot find its lock stays shut: opening it would hand out what the lock guards.
+  platform::log::Warning("[MedicineCabinetObject] " + gameObject()->name() + ": no padlock to ask" +
+                         (padlock ? " on " + padlock->name() : std::string()) + "; it stays shut");
+  return true;
 }
 
 void MedicineCabinetObject::OnListenMessage(const TextList& msg) {
