@@ -70,6 +70,7 @@ float Wrap180(float degrees) {
 
 // The middle of a collider in the world: what a player's finger goes for.
 Vec3 AimPoint(const platform::Collider& collider) {
+  if (const auto point = AutoplayCloseUp::AimPoint(collider)) return *point;
   const platform::Transform* t = collider.transform();
   if (const auto* mesh = dynamic_cast<const platform::MeshCollider*>(&collider);
       mesh && !mesh->triangles.empty()) {
@@ -412,8 +413,13 @@ void Autoplay::Choose() {
     opened_.clear();
   }
   platform::GameObject* object = MissionObject(*next);
+  platform::Collider* part = nullptr;
+  if (const auto first = AutoplayCloseUp::InTheWay(*next, object)) {
+    object = first->object;
+    part = first->part;
+  }
   if (!object) return GiveUp("no object of kind " + std::string(platform::EnumToString(next->MissionTarget)));
-  platform::Collider* part = PressPart(*object);
+  if (!part) part = PressPart(*object);
   // The kitchen painting: once its piece is in and its frame slid up, the switch behind it.
   if (const auto* painting = object->GetComponent<PaintingKitchenObject>();
       painting && painting->_isPiece && painting->_State == ItemCore::State::Using)
@@ -722,6 +728,7 @@ void Autoplay::CloseUp() {
   if (closeup_since_ < 0) {
     closeup_since_ = now;
     closeup_next_ = now + 0.5;  // the view's controls show on the next run of the task queue
+    locks_.ViewOpened();
   }
   if (now < closeup_next_ || key_down_ || tap_down_) return;
   DynamicItemCore* viewed = nullptr;
@@ -738,6 +745,12 @@ void Autoplay::CloseUp() {
   if (const auto* box = dynamic_cast<const WoodenBoxObject*>(viewed)) return Unscrew(*box);
   if (const auto* cabinet = dynamic_cast<const PuzzleCabinetHandle*>(viewed)) return SlideTiles(*cabinet);
   if (const auto* candles = dynamic_cast<const CandleSortObject*>(viewed)) return SwapCandles(*candles);
+  const AutoplayCloseUp::Hands hands{[this](platform::Key key) { PressKey(key); },
+                                     [this](const platform::Collider& part) { TapPart(part); }};
+  if (const auto wait = locks_.Work(*viewed, hands)) {
+    closeup_next_ = now + *wait;
+    return;
+  }
   PressKey(platform::Key::Escape);
   closeup_next_ = now + 1;
 }
@@ -970,6 +983,7 @@ void Autoplay::SwapCandles(const CandleSortObject& candles) {
 float Autoplay::ViewRoom(const platform::Collider& part) const {
   const platform::GameObject* owner = OwnerOf(const_cast<platform::Collider*>(&part));
   if (!owner) return 0;
+  if (const float room = AutoplayCloseUp::ViewRoom(*owner); room > 0) return room;
   constexpr float kAnchorAhead = 2;  // the centre anchor's place in front of the eyes
   if (const auto* cabinet = owner->GetComponent<PuzzleCabinetHandle>())
     return kAnchorAhead + cabinet->_distanceFromCamera + 0.5f;
@@ -1004,6 +1018,7 @@ bool Autoplay::TapsLevel(const platform::Collider& part) const {
 
 bool Autoplay::Taps(const platform::Collider& part) const {
   if (TapsLevel(part) || part.gameObject()->name() == PaintingKitchenObject::kSwitchPart) return true;
+  if (AutoplayCloseUp::Taps(part)) return true;
   // The silver key hangs thin and high on the cabinet's back, past the look's least step.
   const platform::GameObject* owner = OwnerOf(const_cast<platform::Collider*>(&part));
   const platform::GameObject* holder = owner ? HolderOf(*owner) : nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_closeup.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -180,6 +181,7 @@ class Autoplay {
   platform::Vec2 tap_at_{0, 0};
   double closeup_since_ = -1;  // the close-up view has been open since then; -1 while none is
   double closeup_next_ = 0;    // the next control or tap waits for the last one's move until then
+  AutoplayCloseUp locks_;      // the close-up objects and code locks on the way
 };
 
 }  // namespace sneakout
