@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "platform/ui_events.h"
 #include "player/camera_look.h"
+#include "player/player_physics.h"
 #include "player/player_handle.h"
 #include "player/raycast_system.h"
 #include "pools/object_core.h"
@@ -57,6 +58,7 @@ constexpr double kLongestWait = 90;     // someone who stays this long in the wa
 constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
 constexpr double kRescueSeconds = 6;    // the rescue lasts five: held longer, he is caught for good
 constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
+constexpr double kLongestClimb = 20;    // still on the ladder after this long, he cannot get down
 constexpr int kTapFinger = 5;           // the finger of taps in a close-up view, apart from the thumbs
 
 float FlatDistance(Vec3 a, Vec3 b) {
@@ -649,11 +651,23 @@ bool Autoplay::Climb() {
     return false;
   };
   const size_t first = next_point_;
+  if (first < route_.size() && !column(first)) {
+    // Left on the ladder above a point of the floor below (the way's walk gives up there): down to it.
+    const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
+    const Vec3 at = body_->position();
+    platform::RaycastHit floor;
+    const bool standing =
+        platform::physics::Raycast(at, Vec3(0, -1, 0), floor, PlayerPhysics::FloorProbeLength,
+                                   platform::LayerBit(PlayerPhysics::FloorLayer)) &&
+        floor.distance < kEyeHeight + 0.1f;
+    if (player && player->_isStair && !standing && route_[first].y < at.y - kEyeHeight + 0.5f)
+      return ClimbDown(first, first);
+  }
   if (first >= route_.size() || !column(first)) return false;
   size_t last = first;
   while (last + 1 < route_.size() && column(last + 1)) ++last;
-  if (route_[last].y < route_[first].y) return false;  // down: not played yet
   const Vec3 foot = route_[first], top = route_[last];
+  if (top.y < foot.y) return ClimbDown(first, last);
   const size_t off = std::min(last + 1, route_.size() - 1);
   Vec3 along = route_[off] - top;
   along.y = 0;
@@ -690,6 +704,44 @@ bool Autoplay::Climb() {
     return true;
   }
   input_->HostStick(Vec2(0, 1));
+  return true;
+}
+
+// Down the attic ladder, the way's points from `first` (beside the hatch, up there) to `last` (its
+// foot): he walks on over the hatch, drops onto the ladder and holds the stick back until he stands on
+// the floor below, then walks on from its foot.
+bool Autoplay::ClimbDown(size_t first, size_t last) {
+  const Vec3 upper = route_[first], lower = route_[last];
+  const Vec3 here = body_->position();
+  const float floor = here.y - kEyeHeight;
+  const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
+  const bool on_ladder = player && player->_isStair;
+  const float dt = std::max(1e-3f, engine_->time().deltaTime);
+  last_progress_time_ = engine_->time().time;  // climbing is not being stuck
+  last_progress_at_ = here;
+  // Off it below (the way may leave the ladder a rung or so above its foot).
+  if (!on_ladder && floor < lower.y + 1.5f) {
+    climbing_ = false;
+    if (last > first) next_point_ = std::min(last + 1, route_.size() - 1);
+    return false;
+  }
+  if (on_ladder && !climbing_) {
+    climbing_ = true;
+    climb_since_ = engine_->time().time;
+  }
+  if (climbing_ && engine_->time().time - climb_since_ > kLongestClimb) {
+    climbing_ = false;
+    GiveUp("stuck on the attic ladder at " + Where(here));
+    return true;
+  }
+  if (on_ladder) {
+    // On it the stick climbs: held back, he sinks.
+    input_->HostStick(Vec2(0, -1));
+    return true;
+  }
+  const Vec3 towards = upper - here;
+  TurnTowardsWay(towards, dt);
+  Steer(towards);
   return true;
 }
 

@@ -80,6 +80,7 @@ class Autoplay {
   void WayWalk();
   void Walk(float dt);
   bool Climb();
+  bool ClimbDown(size_t first, size_t last);
   void OpenDoor(float dt);
   void Approach(float dt);
   void Aim(float dt);
@@ -177,6 +178,7 @@ class Autoplay {
   double hiding_since_ = 0;
   mutable std::string watcher_;  // who could see him, last time someone could
   bool climbing_ = false;        // walking onto the attic ladder and up it
+  double climb_since_ = 0;       // on the way down the ladder since then
   bool tap_down_ = false;        // a finger touched the screen last frame and lifts now, at `tap_at_`
   platform::Vec2 tap_at_{0, 0};
   double closeup_since_ = -1;  // the close-up view has been open since then; -1 while none is

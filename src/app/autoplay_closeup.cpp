@@ -3,7 +3,9 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "core/game_manager.h"
 #include "core/listen_message.h"
+#include "items/carried/claimable_item.h"
 #include "items/closeup/use_objects.h"
 #include "items/core/item_messages.h"
 #include "items/furniture/medicine_cabinet_object.h"
@@ -25,6 +27,7 @@ constexpr double kTapGap = 0.3;       // between two keys of the safe's keypad
 constexpr double kWaitGap = 0.2;      // looking on while something moves
 constexpr float kPaintingReach = 6;   // the painting that hides a safe hangs this near it
 constexpr float kAnchorAhead = 2;     // the view's centre anchor in front of the eyes
+constexpr float kFloorAbove = 6;      // this much higher than his eyes is a floor up (the garret)
 constexpr const char* kSafePanel = "Panel";
 constexpr const char* kPadlockCase = "Case";
 constexpr float kCaseBelowWheels = 0.25f;  // the wheels cover the case's middle, down to 0.2 below it
@@ -100,6 +103,7 @@ std::optional<AutoplayCloseUp::Step> CatFirst(const Mission& mission) {
     const auto* core = gem ? gem->GetComponent<ObjectCore>() : nullptr;
     if (!core || core->_ObjectID != mission.MissionTarget || cat->HasBattery()) continue;
     if (Carries(PoolName::Battery)) {
+      if (auto step = StepOn(*cat)) return step;
       for (auto* c : cat->gameObject()->GetComponentsInChildren<platform::Collider>())
         if (c->enabled() && !c->isTrigger) return AutoplayCloseUp::Step{cat->gameObject(), c};
       return std::nullopt;
@@ -110,11 +114,29 @@ std::optional<AutoplayCloseUp::Step> CatFirst(const Mission& mission) {
   return std::nullopt;
 }
 
+// The battery, when the toy cat still waits for it, he does not carry it, and he is about to go up to
+// the garret for `object`, where the cat sits: fetched first, so that the ladder is climbed once.
+std::optional<AutoplayCloseUp::Step> BatteryBeforeTheClimb(const platform::GameObject& object) {
+  const GameManager* game = GameManager::Instance();
+  const platform::Transform* body = game ? game->_PlayerTransform.Get() : nullptr;
+  if (!body || Carries(PoolName::Battery) || ClaimableItem::IsBagFull()) return std::nullopt;
+  const float here = body->position().y;
+  if (object.transform()->position().y < here + kFloorAbove) return std::nullopt;
+  for (const CatObject* cat : platform::Current().FindObjectsOfType<CatObject>()) {
+    if (cat->HasBattery() || cat->transform()->position().y < here + kFloorAbove) continue;
+    for (BatteryObject* battery : platform::Current().FindObjectsOfType<BatteryObject>())
+      if (battery->transform()->position().y < here + kFloorAbove)
+        if (auto step = StepOn(*battery)) return step;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<AutoplayCloseUp::Step> AutoplayCloseUp::InTheWay(const Mission& mission,
                                                                platform::GameObject* object) {
   if (!object) return CatFirst(mission);
+  if (auto step = BatteryBeforeTheClimb(*object)) return step;
   if (auto step = PadlockFirst(*object)) return step;
   if (auto step = SafeFirst(*object)) return step;
   if (auto step = BedroomSafeFirst(*object)) return step;

@@ -101,8 +101,10 @@ TEST_F(AutoplayTest, ItSolvesThePuzzleCabinetForTheSilverKey) {
 }
 
 // With the piece and the lighter carried: the piece into the kitchen painting, the frame up, the
-// switch for the attic stair; up the ladder, the candles lit and swapped until every holder makes 5,
-// and the red gem taken. The toy cat's battery is what stops it.
+// switch for the attic stair; the battery from the kitchen drawer before the climb; up the ladder, the
+// candles lit and swapped until every holder makes 5, the red gem taken, the toy cat given the battery
+// for the blue gem, and the chest opened. Down the ladder he is held at its foot, which stops him on
+// the way to the gate.
 TEST_F(AutoplayTest, ItLetsTheAtticStairDownAndSolvesTheCandlesForTheRedGem) {
   StartTheGame("Easy");
   FromGroup("Attic");
@@ -114,11 +116,12 @@ TEST_F(AutoplayTest, ItLetsTheAtticStairDownAndSolvesTheCandlesForTheRedGem) {
   Play(bot, 240, [&] { return bot.finished(); });
   EXPECT_TRUE(Said("done: Finish the kitchen painting and let the attic stair down")) << AllSaid();
   EXPECT_TRUE(Said("done: Light the candles")) << AllSaid();
-  // The red gem went into the chest; the blue one, the toy cat's, is what the group still needs.
-  EXPECT_TRUE(
-      engine().FindByPath("House/Props/Garret/Garret Chest")->GetComponent<ChestGarretObject>()->_isRedGem)
-      << AllSaid();
-  EXPECT_TRUE(Said("stopped at \"Wake up the toy cat\"")) << AllSaid();
+  EXPECT_TRUE(Said("done: Wake up the toy cat")) << AllSaid();
+  // Both gems went into the chest, and the gate key came out.
+  const auto* chest = engine().FindByPath("House/Props/Garret/Garret Chest")->GetComponent<ChestGarretObject>();
+  EXPECT_TRUE(chest->_isRedGem && chest->_isBlueGem) << AllSaid();
+  EXPECT_TRUE(Said("done: Open the chest")) << AllSaid();
+  EXPECT_TRUE(Said("stopped at \"Unlock the garden gate and run\": stuck on the attic ladder")) << AllSaid();
 }
 
 }  // namespace
