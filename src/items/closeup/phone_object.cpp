@@ -19,13 +19,6 @@ constexpr const char* kPhoneWrongNumber = "WRONG NUMBER";
 constexpr float kPhonePizzaCallSeconds = 3;
 constexpr float kPhoneWrongNumberSeconds = 1;
 
-std::string PhoneSeconds(float seconds) {
-  std::string text = std::to_string(seconds);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return text;
-}
-
 void PhonePlay(Sound id) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id, 1);
 }
@@ -93,7 +86,7 @@ void PhoneObject::CallPress() {
     furniture::PlayAt(Sound::CallSuccessed, transform(), 1);
     Later(kPhonePizzaCallSeconds, [this] {
       // The item bar's countdown; at its end the bell rings and the father goes to the door.
-      NoOwnerYet("[PhoneObject]", "ItemUICanvas.CreateItemTimer PizzaCalling " + PhoneSeconds(_pizzaAfter));
+      RunServices::Get().CreateItemTimer("PizzaCalling", _pizzaAfter);
       furniture::PlayAt(Sound::PizzaSuccessed, transform(), 1);
       // Put down already, the phone closes no other object's view.
       if (_State != State::None) ExitCloseUpView();

@@ -29,7 +29,7 @@ void RingObject::sendMessgae() {
   _ringAfterCorotine = true;
   timer = 0;
   // The item bar's countdown; at its end the bell rings and the mother goes to the door.
-  NoOwnerYet("[RingObject]", "ItemUICanvas.CreateItemTimer DoorBell 2");
+  RunServices::Get().CreateItemTimer("DoorBell", 2);
   Light(platform::Color(0, 1, 0, 1));
 }
 

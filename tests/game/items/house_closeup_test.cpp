@@ -27,6 +27,8 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "ui/item_ui_canvas.h"
+#include "ui/screen_system.h"
 
 using namespace sneakout;
 using object_testing::BusWatcher;
@@ -398,16 +400,18 @@ TEST_F(HouseCloseUpTest, ThePhoneDialsFiveCharactersAndOnlyThePizzaNumberCallsTh
       EXPECT_EQ(State(), GameStateOf::InGame) << "a wrong number puts the phone down after a second";
       EXPECT_EQ(phone.Display(), "");
       EXPECT_TRUE(watch_->missions.empty());
-      EXPECT_FALSE(log.Contains("CreateItemTimer PizzaCalling"));
+      EXPECT_FALSE(ScreenSystem::ItemBar()->IsPizzaShiping);
       Wait(0.5);
       continue;
     }
     EXPECT_EQ(watch_->missions,
               (std::vector<std::pair<PoolName, TextList>>{{PoolName::Phone, {"call father to pizza"}}}));
+    const ItemUICanvas& bar = *ScreenSystem::ItemBar();
     Wait(2.5);
-    EXPECT_FALSE(log.Contains("CreateItemTimer PizzaCalling"));
+    EXPECT_FALSE(bar.IsPizzaShiping);
     Wait(0.6);
-    EXPECT_TRUE(log.Contains("ItemUICanvas.CreateItemTimer PizzaCalling 25")) << "the pizza comes in 25 s";
+    EXPECT_TRUE(bar.IsPizzaShiping) << "the item bar counts the pizza down";
+    EXPECT_NEAR(bar.pizzaTimer, 25, 0.5) << "the pizza comes in 25 s";
     EXPECT_EQ(State(), GameStateOf::InGame);
   }
 }
@@ -426,7 +430,8 @@ TEST_F(HouseCloseUpTest, TheDoorBellLightsItsLampsGreenForTwoSecondsOnEachRing) 
     LookAndTap(std::string(kBell) + "/Button", 0.1);
     EXPECT_EQ(lamp("L")->EffectiveColor(), green);
     EXPECT_EQ(lamp("R")->EffectiveColor(), green);
-    EXPECT_TRUE(log.Contains("ItemUICanvas.CreateItemTimer DoorBell 2"));
+    EXPECT_TRUE(ScreenSystem::ItemBar()->IsDoorBell) << "the item bar counts the bell down";
+    EXPECT_NEAR(ScreenSystem::ItemBar()->doorBellTimer, 2, 0.2);
     EXPECT_EQ(watch_->missions, (std::vector<std::pair<PoolName, TextList>>{{PoolName::DoorRing, {"ringggg"}}}));
     Wait(1.5);
     EXPECT_EQ(lamp("L")->EffectiveColor(), green) << "still lit";
