@@ -11,6 +11,7 @@
 #include "items/locks/locks_registration.h"
 #include "items/puzzles/puzzles_registration.h"
 #include "minigames/minigames_registration.h"
+#include "monetization/monetization_registration.h"
 #include "npc/npc_registration.h"
 #include "persistence/persistence_registration.h"
 #include "platform/platform_registration.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterNpcTypes(registry);
   RegisterUiTypes(registry);
   RegisterMiniGameTypes(registry);
+  RegisterMonetizationTypes(registry);
 }
 
 }  // namespace sneakout

@@ -20,6 +20,7 @@
 #include "core/manager.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/scripted_input.h"
+#include "host/services/local_services.h"
 #include "persistence/hash_lib.h"
 #include "platform/log.h"
 #include "platform/storage.h"
@@ -51,6 +52,8 @@ struct Options {
   bool autoplay = false;
   std::string chore;  // a chore id: the run starts in the chore scene with it
   bool verbose = false;
+  bool no_ads = false;        // this run only
+  std::string ads_setting;    // "on" or "off": kept in the settings store for later runs
   int pause_at = -1;    // headless: frame before which the app is paused and resumed, as a phone would
   int pause_every = 0;  // headless: the same before every N-th frame; 0 never
 #if SNEAKOUT_HAS_DESKTOP
@@ -83,6 +86,8 @@ Options:
                       Game4 laps, Game5 shelf), as after a defeat; the house follows it
   --pause-at N        headless: send the pause and resume notices before frame N
   --pause-every N     headless: send them before every N-th frame, so the game saves on a schedule
+  --no-ads            no adverts in this run: every skip is granted as if its advert was watched
+  --ads on|off        keep adverts on or off for later runs too (the settings store's "ads_off")
   --verbose           debug lines on stderr too
   --help              this text
 )";
@@ -144,6 +149,17 @@ bool Parse(int argc, char** argv, Options& o) {
       o.autoplay = true;
     else if (a == "--verbose")
       o.verbose = true;
+    else if (a == "--no-ads")
+      o.no_ads = true;
+    else if (a == "--ads") {
+      const char* v = value(argv[i]);
+      if (!v) return false;
+      o.ads_setting = v;
+      if (o.ads_setting != "on" && o.ads_setting != "off") {
+        std::fprintf(stderr, "sneakout: --ads takes on or off\n");
+        return false;
+      }
+    }
     else if (a == "--frames" || a == "--seed" || a == "--scene" || a == "--pause-at" ||
              a == "--pause-every") {
       const char* v = value(argv[i]);
@@ -264,6 +280,16 @@ void StartInMode(platform::Engine& engine, const std::string& mode) {
   });
 }
 
+// The local stand-ins of the ad network, consent, analytics and attribution (host/services).
+void InstallServices(const Options& o, platform::Engine& engine, bool window) {
+  if (!o.ads_setting.empty()) engine.settings().SetInt("ads_off", o.ads_setting == "off" ? 1 : 0);
+  platform::local_services::Options so;
+  so.window = window;
+  so.adsOff = o.no_ads;
+  so.assetDir = o.asset_dir;
+  platform::local_services::InstallLocalServices(engine, so);
+}
+
 int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   platform::HeadlessOptions ho;
   ho.seed = o.seed;
@@ -274,6 +300,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   platform::Engine& engine = host.engine();
   engine.SetDataFolder(data_dir);
   sneakout::RegisterAllTypes(engine.registry());
+  InstallServices(o, engine, false);
   StartInMode(engine, o.mode);
   if (!o.chore.empty()) sneakout::StartWithChore(engine, o.chore);
   std::string error;
@@ -355,6 +382,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::InputRecorder> recorder;
   d.prepare = [&o, &recorder](platform::Engine& engine) {
     sneakout::RegisterAllTypes(engine.registry());
+    InstallServices(o, engine, true);
     StartInMode(engine, o.mode);
     if (!o.chore.empty()) sneakout::StartWithChore(engine, o.chore);
     // Made before the first frame so the journal starts with the run.

@@ -2,6 +2,8 @@
 
 #include "audio/music_manager.h"
 #include "core/run_services.h"
+#include "monetization/ad_manager.h"
+#include "monetization/firebase_manager.h"
 #include "persistence/firebase_runtime_data.h"
 #include "persistence/game_runtime_data.h"
 #include "npc/pathfinding/path_drawer.h"
@@ -96,12 +98,60 @@ class GameRunServices final : public RunServices {
     if (MissionSystem* missions = MissionSystem::Existing()) missions->ResetMission();
   }
   void ReportLoss(const std::string& play_time) override {
-    if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberLose;
-    NoOwnerYet("[GameManager]", "FirebaseManager lose_level / first_lose reports, play_time " + play_time);
+    FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
+    if (!counters) return;
+    ++counters->numberLose;
+    FirebaseManager* analytics = FirebaseManager::Existing();
+    if (!analytics) return;
+    if (counters->numberLose == 1) analytics->EventFirstLoseLevel(play_time);
+    analytics->EventLoseLevel(std::to_string(counters->numberLose), play_time);
   }
   void ReportWin(const std::string& play_time) override {
-    if (FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance()) ++counters->numberWin;
-    NoOwnerYet("[GameManager]", "FirebaseManager win_level report, play_time " + play_time);
+    FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
+    if (!counters) return;
+    ++counters->numberWin;
+    if (FirebaseManager* analytics = FirebaseManager::Existing())
+      analytics->EventWinLevel(std::to_string(counters->numberWin), play_time);
+  }
+  void LogEvent(const std::string& name) override {
+    if (FirebaseManager* analytics = FirebaseManager::Existing())
+      analytics->LogEvent(name);
+    else
+      NoOwnerYet("[RunServices]", "FirebaseManager.LogEvent " + name + " (no analytics in this run)");
+  }
+  void EventClickItem(const std::string& id, const std::string& count) override {
+    if (FirebaseManager* analytics = FirebaseManager::Existing())
+      analytics->EventClickItem(id, count);
+    else
+      NoOwnerYet("[RunServices]", "FirebaseManager.EventClickItem " + id + " (no analytics in this run)");
+  }
+  void EventLeaveLevel(const std::string& count, const std::string& play_time) override {
+    if (FirebaseManager* analytics = FirebaseManager::Existing()) analytics->EventLeaveLevel(count, play_time);
+  }
+  void ShowRewardedAd(std::function<void()> reward) override {
+    if (AdManager* ads = AdManager::Existing())
+      ads->ShowRewardedAd(std::move(reward));
+    else
+      NoOwnerYet("[RunServices]", "AdManager.ShowRewardedAd (no ad manager in this run), reward withheld");
+  }
+  void ShowInterstitialAdWithSpaceTime(std::function<void()> next) override {
+    if (AdManager* ads = AdManager::Existing())
+      ads->ShowInterstitialAdWithSpaceTime(std::move(next));
+    else
+      RunServices::ShowInterstitialAdWithSpaceTime(std::move(next));
+  }
+  void ShowInterstitialOutSpaceTime(std::function<void()> next) override {
+    if (AdManager* ads = AdManager::Existing())
+      ads->ShowInterstitialOutSpaceTime(std::move(next));
+    else
+      RunServices::ShowInterstitialOutSpaceTime(std::move(next));
+  }
+  bool IsNativeAd() override {
+    const AdManager* ads = AdManager::Existing();
+    return ads && ads->IsNativeAd;
+  }
+  void SetIsNativeAd(bool shown) override {
+    if (AdManager* ads = AdManager::Existing()) ads->IsNativeAd = shown;
   }
 };
 

@@ -12,11 +12,11 @@ namespace sneakout {
 void NativeSupport::OnEnable() {
   timer = 4;
   StaticVariable::Hide(btnClose.Get());
-  NoOwnerYet("[NativeSupport]", "AdManager.IsNativeAd = true");
+  RunServices::Get().SetIsNativeAd(true);
 }
 
 void NativeSupport::OnDisable() {
-  NoOwnerYet("[NativeSupport]", "AdManager.IsNativeAd = false");
+  RunServices::Get().SetIsNativeAd(false);
 }
 
 void NativeSupport::Update() {

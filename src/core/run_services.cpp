@@ -1,5 +1,6 @@
 #include "core/run_services.h"
 
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace sneakout {
@@ -16,6 +17,13 @@ void NoOwnerYet(std::string_view caller, std::string_view what) {
 
 RunServices& RunServices::Get() {
   return g_installed ? *g_installed : g_nothing;
+}
+
+void RunServices::RunNext(std::function<void()> next) {
+  if (!platform::HasCurrent()) return;
+  platform::Current().tasks().Enqueue([next = std::move(next)] {
+    if (next) next();
+  });
 }
 
 void RunServices::Install(RunServices* services) {

@@ -9,6 +9,7 @@
 // NoOwnerYet is the one place a call into a part of the game that does not exist yet goes: it says at
 // debug level what was skipped, and does nothing else.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,28 @@ class RunServices {
   virtual void ReportLoss(const std::string& play_time) { NoOwnerYet("[GameManager]", "lose report " + play_time); }
   virtual void ReportWin(const std::string& play_time) { NoOwnerYet("[GameManager]", "win report " + play_time); }
   virtual void LogEvent(const std::string& name) { NoOwnerYet("[GameManager]", "FirebaseManager.LogEvent " + name); }
+  // A counted click on a button or an object: the event "item_" + id with its count as text.
+  virtual void EventClickItem(const std::string& id, const std::string& count) {
+    NoOwnerYet("[RunServices]", "FirebaseManager.EventClickItem " + id + " " + count);
+  }
+  // Leaving a run for a new one or the menu, with the leave count after it grew and the play time.
+  virtual void EventLeaveLevel(const std::string& count, const std::string& play_time) {
+    NoOwnerYet("[RunServices]", "FirebaseManager.EventLeaveLevel " + count + " " + play_time);
+  }
+
+  // --- Adverts ------------------------------------------------------------------------------------
+  // A rewarded advert for a skip or a rescue. `reward` runs later, on the main thread, and only when
+  // the reward was earned: without an advert ready, or closed early, it never runs.
+  virtual void ShowRewardedAd(std::function<void()> /*reward*/) {
+    NoOwnerYet("[RunServices]", "AdManager.ShowRewardedAd, reward withheld");
+  }
+  // The continuation points: `next` runs at the task queue's next pass, after the caller's own
+  // statements, advert or not.
+  virtual void ShowInterstitialAdWithSpaceTime(std::function<void()> next) { RunNext(std::move(next)); }
+  virtual void ShowInterstitialOutSpaceTime(std::function<void()> next) { RunNext(std::move(next)); }
+  // A full-screen native advert is up: the people of the house stand still.
+  virtual bool IsNativeAd() { return false; }
+  virtual void SetIsNativeAd(bool /*shown*/) { NoOwnerYet("[NativeSupport]", "AdManager.IsNativeAd"); }
 
   // --- HUD, popups, missions ----------------------------------------------------------------------
   virtual void CreateGameUICanvas() { NoOwnerYet("[GameManager]", "GameUICanvas.CreateGameUICanvas"); }
@@ -96,6 +119,10 @@ class RunServices {
   virtual void StopMissionAutoWalk() { NoOwnerYet("[GameManager]", "MissionSystem.MissionAuto = false"); }
   virtual void LoadMission() { NoOwnerYet("[GameManager]", "MissionSystem.LoadMission"); }
   virtual void ResetMission() { NoOwnerYet("[GameManager]", "MissionSystem.ResetMission"); }
+
+ protected:
+  // Queues `next` to the main-thread task queue.
+  static void RunNext(std::function<void()> next);
 };
 
 }  // namespace sneakout

@@ -54,10 +54,9 @@ float SlerpFraction(float perSecond, float dt) {
   return 1.0f - std::pow(1.0f - tuned, dt * kTunedFrameRate);
 }
 
-// `AdManager.IsNativeAd`: a full-screen native advert stops the house. The adverts have no owner in
-// this build yet, so none is ever showing.
+// `AdManager.IsNativeAd`: a full-screen native advert stops the house.
 bool IsNativeAd() {
-  return false;
+  return RunServices::Get().IsNativeAd();
 }
 
 }  // namespace
@@ -85,7 +84,6 @@ void NPCHandle::Start() {
   _createPosition = transform()->position();
   _createRotation = transform()->eulerAngles();
   _player = FindPlayer();
-  NoOwnerYet("[NPCHandle]", "AdManager.IsNativeAd, read as false every frame by " + name());
 }
 
 PlayerHandle* NPCHandle::FindPlayer() {

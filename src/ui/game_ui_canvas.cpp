@@ -75,7 +75,7 @@ void GameUICanvas::CountClick(const std::string& id) {
   FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
   if (!counters) return;
   const int count = counters->AddButtonClick(id);
-  NoOwnerYet("[GameUICanvas]", "FirebaseManager.EventClickItem " + id + " " + std::to_string(count));
+  RunServices::Get().EventClickItem(id, std::to_string(count));
 }
 
 void GameUICanvas::OnInteractiveButton() {
@@ -160,9 +160,18 @@ void GameUICanvas::OnSupportButton(const std::string& msg) {
 void GameUICanvas::PressPower(const Power& power) {
   if (*power.timer > 0) return;
   if (*power.cooldown > 0) {
-    // Only in the one frame between the end of a period and the step that switches it off. The
-    // advert that would buy another period has no owner yet, and an advert not watched grants nothing.
-    NoOwnerYet("[GameUICanvas]", std::string("AdManager.ShowRewardedAd for ") + power.message);
+    // Only in the one frame between the end of a period and the step that switches it off: an advert
+    // buys another period. An advert not watched grants nothing.
+    platform::Handle<GameUICanvas> self(this);
+    const std::string message = power.message;
+    RunServices::Get().ShowRewardedAd([self, message] {
+      GameUICanvas* hud = self.Get();
+      if (!hud) return;
+      const Power again = message == hud->SpeedPower().message ? hud->SpeedPower() : hud->ViewPower();
+      *again.timer = kSupportSeconds;
+      *again.cooldown = kSupportCooldown;
+      InGameEvent::OnSceneButtonMethod(again.message);
+    });
     return;
   }
   *power.timer = kSupportSeconds;

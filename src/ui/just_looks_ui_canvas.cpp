@@ -15,7 +15,7 @@ void CountClick(const std::string& id) {
   FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
   if (!counters) return;
   const int count = counters->AddButtonClick(id);
-  NoOwnerYet("[JustLooksUICanvas]", "FirebaseManager.EventClickItem " + id + " " + std::to_string(count));
+  RunServices::Get().EventClickItem(id, std::to_string(count));
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ void JustLooksUICanvas::OnChangeButton(const std::string& msg) {
 
 void JustLooksUICanvas::OnQuestCanvas(const std::string& msg) {
   if (msg != "Skip_Ad") return;
-  // The reward would send "Skip"; the advert has no owner yet, and an advert not watched grants nothing.
-  NoOwnerYet("[JustLooksUICanvas]", "AdManager.ShowRewardedAd, reward: scene button \"Skip\"");
+  // An advert not watched grants nothing.
+  RunServices::Get().ShowRewardedAd([] { InGameEvent::OnSceneButtonMethod("Skip"); });
 }
 
 void JustLooksUICanvas::OnClaimButton() {

@@ -63,7 +63,7 @@ void ItemCore::CountItemClick(const std::string& id) {
   FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
   if (!counters) return;
   const int count = counters->AddItemClick(id);
-  NoOwnerYet("[ItemCore]", "FirebaseManager.EventClickItem " + id + " " + std::to_string(count));
+  RunServices::Get().EventClickItem(id, std::to_string(count));
 }
 
 }  // namespace sneakout
