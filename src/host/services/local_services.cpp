@@ -22,7 +22,8 @@ std::string TimeStamp(const WallTime& now) {
 }
 
 LocalServices::LocalServices(Engine& engine)
-    : ads(*this), consent(*this), analytics(*this), remoteConfig(*this), attribution(*this), engine_(engine) {}
+    : ads(*this), consent(*this), analytics(*this), remoteConfig(*this), attribution(*this), java(*this),
+      engine_(engine) {}
 
 LocalServices::~LocalServices() {
   // Answers still waiting are dropped with the thread; what was written so far reaches the files.
@@ -76,7 +77,8 @@ LocalServices& InstallLocalServices(Engine& engine, const Options& options) {
   hub.Plug(static_cast<services::Analytics*>(&local.analytics));
   hub.Plug(static_cast<services::RemoteConfig*>(&local.remoteConfig));
   hub.Plug(static_cast<services::Attribution*>(&local.attribution));
-  hub.SetDevice({"Desktop", "Linux"});
+  hub.Plug(static_cast<services::JavaBridge*>(&local.java));
+  hub.SetDevice({"Desktop", "Linux", "LandscapeLeft"});
   if (off) log::Info("[Services] adverts are off: skips are granted without an advert");
   return local;
 }

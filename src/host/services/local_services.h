@@ -164,6 +164,60 @@ class LocalAttribution final : public services::Attribution {
   std::atomic<bool> started_{false}, debug_{false};
 };
 
+// The native overlay plug-in's class com.vessa.plinth.HostNativeOverlay, answering from the service
+// thread as the real plug-in answers from its own.
+struct OverlaySettings {
+  int loadFrames = 6;
+  int failNextLoads = 0;  // this many loads report onLoadFailed first
+  int eventFrames = 1;    // frames between the events of a show
+};
+
+class LocalOverlayPlugin;
+
+class LocalJavaBridge final : public services::JavaBridge {
+ public:
+  explicit LocalJavaBridge(LocalServices& owner) : owner_(owner) {}
+  ~LocalJavaBridge() override;
+  std::shared_ptr<services::JavaObject> NewObject(const std::string& className,
+                                                  std::shared_ptr<services::JavaProxy> proxy) override;
+
+  OverlaySettings overlay;
+  std::atomic<int> overlayLoads{0};
+  // The last overlay object made, for tests that press its advert.
+  std::shared_ptr<LocalOverlayPlugin> lastOverlay() const;
+  LocalServices& owner() { return owner_; }
+
+ private:
+  LocalServices& owner_;
+  mutable std::mutex mutex_;
+  std::vector<std::weak_ptr<LocalOverlayPlugin>> made_;
+};
+
+class LocalOverlayPlugin final : public services::JavaObject, public std::enable_shared_from_this<LocalOverlayPlugin> {
+ public:
+  LocalOverlayPlugin(LocalJavaBridge& bridge, std::shared_ptr<services::JavaProxy> proxy)
+      : bridge_(bridge), proxy_(std::move(proxy)) {}
+  void Call(const std::string& method, const std::vector<services::JavaValue>& args) override;
+  std::string ToString() const override { return "com.vessa.plinth.HostNativeOverlay"; }
+  // The player taps the advert, or its close control (what the panel's buttons do).
+  void Click();
+  void Close();
+  // Lets go of the callback object, as the plug-in does when destroyed.
+  void Release();
+  bool showing() const { return showing_; }
+
+ private:
+  // On the service thread, `frames` from now.
+  void Callback(int frames, std::string method, std::vector<services::JavaValue> args = {});
+  void Refresh(uint64_t generation, int64_t refresh);
+  LocalJavaBridge& bridge_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<services::JavaProxy> proxy_;
+  std::atomic<bool> showing_{false};
+  std::atomic<uint64_t> generation_{0};
+  Handle<GameObject> panel_;
+};
+
 struct Options {
   bool window = false;  // the adverts count down in a panel; headless they finish at once
   bool adsOff = false;
@@ -192,6 +246,7 @@ class LocalServices : public EngineSystem {
   LocalAnalytics analytics;
   LocalRemoteConfig remoteConfig;
   LocalAttribution attribution;
+  LocalJavaBridge java;
   Options options;
 
  private:
