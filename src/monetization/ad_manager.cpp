@@ -14,9 +14,9 @@ namespace sneakout {
 namespace svc = platform::services;
 
 namespace {
-svc::AdNetwork& Network() { return svc::Of(platform::Current()).ads(); }
+svc::AdNetwork& AdNetworkHere() { return svc::Of(platform::Current()).ads(); }
 
-void QueueOnMain(std::function<void()> callback) {
+void AdQueueOnMain(std::function<void()> callback) {
   platform::Current().tasks().Enqueue([callback = std::move(callback)] {
     if (callback) callback();
   });
@@ -40,7 +40,7 @@ void AdManager::Start() {
 platform::Routine AdManager::LoadingRoutine(bool waitForConsent) {
   if (waitForConsent)
     for (const UMP* ump = UMP::Existing(); ump && !ump->IsUMPReady; ump = UMP::Existing()) co_await platform::NextFrame();
-  svc::AdNetwork& network = Network();
+  svc::AdNetwork& network = AdNetworkHere();
   network.SetiOSAppPauseOnBackground(true);
   network.SetRaiseAdEventsOnMainThread(true);
   platform::Handle<AdManager> self(this);
@@ -82,7 +82,7 @@ void AdManager::LoadRewardedAd() {
   }
   platform::log::Info("[AdManager] Loading Rewarded Ad...");
   platform::Handle<AdManager> self(this);
-  Network().LoadRewardedAd(_adUnitRewardId, svc::AdRequest{},
+  AdNetworkHere().LoadRewardedAd(_adUnitRewardId, svc::AdRequest{},
                            [self](std::shared_ptr<svc::RewardedAd> ad, std::optional<svc::AdError> error) {
                              if (AdManager* manager = self.Get()) manager->OnRewardedLoaded(std::move(ad), error);
                            });
@@ -124,11 +124,11 @@ void AdManager::ShowRewardedAd(std::function<void()> callback) {
     return;
   }
   // The time scale is left as it is: the network pauses the app while its advert is up.
-  _rewardedAd->Show([callback = std::move(callback)](svc::Reward) { QueueOnMain(callback); });
+  _rewardedAd->Show([callback = std::move(callback)](svc::Reward) { AdQueueOnMain(callback); });
 }
 
-void AdManager::ShowInterstitialAdWithSpaceTime(std::function<void()> callback) { QueueOnMain(std::move(callback)); }
+void AdManager::ShowInterstitialAdWithSpaceTime(std::function<void()> callback) { AdQueueOnMain(std::move(callback)); }
 
-void AdManager::ShowInterstitialOutSpaceTime(std::function<void()> callback) { QueueOnMain(std::move(callback)); }
+void AdManager::ShowInterstitialOutSpaceTime(std::function<void()> callback) { AdQueueOnMain(std::move(callback)); }
 
 }  // namespace sneakout

@@ -149,7 +149,7 @@ void FirebaseManager::FetchDataAsync(double cacheExpiration) {
 }
 
 namespace {
-bool RemoteFlag(svc::RemoteConfig& rc, const std::string& key, bool fallback) {
+bool FirebaseRemoteFlag(svc::RemoteConfig& rc, const std::string& key, bool fallback) {
   return rc.GetBool(key).value_or(fallback);
 }
 }  // namespace
@@ -161,9 +161,9 @@ void FirebaseManager::FetchComplete(bool succeeded) {
   }
   svc::RemoteConfig& rc = svc::Of(platform::Current()).remoteConfig();
   rc.Activate();
-  _nativeAdItem = RemoteFlag(rc, "native_ad_item", false);
-  _bannerAd = RemoteFlag(rc, "banner_ad", false);
-  _nativeAdFull = RemoteFlag(rc, "native_ad_full", false);
+  _nativeAdItem = FirebaseRemoteFlag(rc, "native_ad_item", false);
+  _bannerAd = FirebaseRemoteFlag(rc, "banner_ad", false);
+  _nativeAdFull = FirebaseRemoteFlag(rc, "native_ad_full", false);
   platform::log::Info(std::string("[FirebaseManager] Remote config: native_ad_item ") + (_nativeAdItem ? "true" : "false") +
                       ", banner_ad " + (_bannerAd ? "true" : "false") + ", native_ad_full " +
                       (_nativeAdFull ? "true" : "false"));

@@ -14,7 +14,7 @@ namespace {
 
 // The host's main-thread await: `step` runs at the task queue's next pass. A handler that throws is
 // reported in the log and goes no further.
-void OnMainThread(std::function<void()> step) {
+void OverlayOnMainThread(std::function<void()> step) {
   if (!platform::HasCurrent()) return;
   platform::Current().tasks().Enqueue([step = std::move(step)] {
     try {
@@ -37,7 +37,7 @@ class AndroidNativeOverlay::Callback final : public svc::JavaProxy {
     std::shared_ptr<svc::JavaObject> error;
     if (!args.empty())
       if (const auto* object = std::get_if<std::shared_ptr<svc::JavaObject>>(&args[0])) error = *object;
-    OnMainThread([self = client_, method, error] {
+    OverlayOnMainThread([self = client_, method, error] {
       if (method == "onLoadSucceed")
         self->OnLoadSucceed.Raise();
       else if (method == "onLoadFailed")
@@ -99,13 +99,13 @@ NativeOverlay::NativeOverlay(std::shared_ptr<INativeOverlay> client)
   if (!_client) return;
   auto self = self_;
   impression_ = _client->AddOnImpression([self] {
-    OnMainThread([self] { if (NativeOverlay* o = self->load()) o->OnImpression.Raise(); });
+    OverlayOnMainThread([self] { if (NativeOverlay* o = self->load()) o->OnImpression.Raise(); });
   });
   clicked_ = _client->AddOnClicked([self] {
-    OnMainThread([self] { if (NativeOverlay* o = self->load()) o->OnClicked.Raise(); });
+    OverlayOnMainThread([self] { if (NativeOverlay* o = self->load()) o->OnClicked.Raise(); });
   });
   closed_ = _client->AddOnClosed([self] {
-    OnMainThread([self] { if (NativeOverlay* o = self->load()) o->OnClosed.Raise(); });
+    OverlayOnMainThread([self] { if (NativeOverlay* o = self->load()) o->OnClosed.Raise(); });
   });
 }
 

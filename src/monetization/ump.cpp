@@ -30,9 +30,9 @@ std::vector<std::string> UmpSplitIds(const std::string& text) {
   return ids;
 }
 
-svc::ConsentSdk& Sdk() { return svc::Of(platform::Current()).consent(); }
+svc::ConsentSdk& UmpSdk() { return svc::Of(platform::Current()).consent(); }
 
-std::string Upper(std::string text) {
+std::string UmpUpper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
@@ -59,10 +59,10 @@ void UMP::Awake() {
 void UMP::Start() {
   if (!IsSingletonOwner()) return;
   if (!analytics_) analytics_ = FirebaseManager::Existing();
-  CanRequestAds = Sdk().canRequestAds();
+  CanRequestAds = UmpSdk().canRequestAds();
 }
 
-std::string UMP::StatusUpper() const { return Upper(svc::ConsentStatusName(Sdk().consentStatus())); }
+std::string UMP::StatusUpper() const { return UmpUpper(svc::ConsentStatusName(UmpSdk().consentStatus())); }
 
 void UMP::LogUMP(const std::string& event) const {
   if (FirebaseManager* firebase = analytics_.Get()) firebase->LogUMP(event);
@@ -70,7 +70,7 @@ void UMP::LogUMP(const std::string& event) const {
 
 void UMP::ResetConsentInformation() {
   LogUMP("ump_reset");
-  Sdk().Reset();
+  UmpSdk().Reset();
 }
 
 platform::Routine UMP::DOGatherConsent(platform::Routine _ContinuteLoadAd) {
@@ -102,12 +102,12 @@ platform::Routine UMP::DOGatherConsent(platform::Routine _ContinuteLoadAd) {
   }
   platform::log::Info(logPrefix + StatusUpper() + " --> UPDATE");
   platform::Handle<UMP> self(this);
-  Sdk().Update(parameters, [self](std::optional<svc::FormError> error) {
+  UmpSdk().Update(parameters, [self](std::optional<svc::FormError> error) {
     if (UMP* ump = self.Get()) ump->OnUpdateAnswer(error.has_value(), error ? error->message : std::string());
   });
 
   for (;;) {
-    const svc::ConsentStatus status = Sdk().consentStatus();
+    const svc::ConsentStatus status = UmpSdk().consentStatus();
     if (!isChecking || status == svc::ConsentStatus::NotRequired || status == svc::ConsentStatus::Obtained) {
       LogUMP(std::string("ump_status_") + svc::ConsentStatusName(status));
       IsUMPReady = true;
@@ -121,27 +121,27 @@ platform::Routine UMP::DOGatherConsent(platform::Routine _ContinuteLoadAd) {
 
 // May run on the SDK's thread: it logs and sets the flags the routine polls, nothing else.
 void UMP::OnUpdateAnswer(bool failed, const std::string& message) {
-  const std::string status = svc::ConsentStatusName(Sdk().consentStatus());
+  const std::string status = svc::ConsentStatusName(UmpSdk().consentStatus());
   if (failed) {
-    platform::log::Error(logPrefix + Upper(status) + " --> " + message);
+    platform::log::Error(logPrefix + UmpUpper(status) + " --> " + message);
     LogUMP("ump_update_error_" + status);
     isChecking = false;
     return;
   }
-  if (Sdk().canRequestAds()) {
+  if (UmpSdk().canRequestAds()) {
     CanRequestAds = true;
-    platform::log::Info(logPrefix + "Update " + Upper(status) + " -- Consent has already been gathered or not required");
+    platform::log::Info(logPrefix + "Update " + UmpUpper(status) + " -- Consent has already been gathered or not required");
     LogUMP("ump_update_success_" + status);
     isChecking = false;
     return;
   }
-  platform::log::Info(logPrefix + Upper(status) + " --> LOAD AND SHOW ConsentForm If Required");
+  platform::log::Info(logPrefix + UmpUpper(status) + " --> LOAD AND SHOW ConsentForm If Required");
   LogUMP("ump_loadshow");
   platform::Handle<UMP> self(this);
-  Sdk().LoadAndShowConsentFormIfRequired([self](std::optional<svc::FormError> error) {
+  UmpSdk().LoadAndShowConsentFormIfRequired([self](std::optional<svc::FormError> error) {
     UMP* ump = self.Get();
     if (!ump) return;
-    const std::string now = Upper(svc::ConsentStatusName(Sdk().consentStatus()));
+    const std::string now = UmpUpper(svc::ConsentStatusName(UmpSdk().consentStatus()));
     if (error) {
       platform::log::Error(ump->logPrefix + now + " --> " + error->message);
       ump->LogUMP("ump_loadshow_error");
@@ -149,14 +149,14 @@ void UMP::OnUpdateAnswer(bool failed, const std::string& message) {
       platform::log::Info(ump->logPrefix + now + " --> LOAD AND SHOW SUCCESS");
       ump->LogUMP("ump_loadshow_success");
     }
-    ump->CanRequestAds = Sdk().canRequestAds();
+    ump->CanRequestAds = UmpSdk().canRequestAds();
     ump->isChecking = false;
   });
 }
 
 void UMP::ConsentSummary() {
   platform::Current().time().timeScale = 1;
-  svc::ConsentSdk& sdk = Sdk();
+  svc::ConsentSdk& sdk = UmpSdk();
   platform::log::Info(logPrefix + "---- Consent summary ----");
   platform::log::Info(logPrefix + "Consent form available: " + (sdk.isConsentFormAvailable() ? "True" : "False"));
   platform::log::Info(logPrefix + "Consent status: " + svc::ConsentStatusName(sdk.consentStatus()));
@@ -166,7 +166,7 @@ void UMP::ConsentSummary() {
 void UMP::ShowPrivacyOptionsForm() {
   LogUMP("ump_option_show");
   platform::Handle<UMP> self(this);
-  Sdk().ShowPrivacyOptionsForm([self](std::optional<svc::FormError> error) {
+  UmpSdk().ShowPrivacyOptionsForm([self](std::optional<svc::FormError> error) {
     UMP* ump = self.Get();
     if (!ump) return;
     if (error) {
@@ -175,7 +175,7 @@ void UMP::ShowPrivacyOptionsForm() {
     } else {
       ump->LogUMP("ump_option_show_success");
     }
-    ump->CanRequestAds = Sdk().canRequestAds();
+    ump->CanRequestAds = UmpSdk().canRequestAds();
   });
 }
 

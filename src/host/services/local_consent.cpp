@@ -6,8 +6,8 @@ namespace platform::local_services {
 
 namespace {
 // The settings store keeps what the player chose, as the SDK keeps it on a phone.
-constexpr const char* kStatusKey = "consent_status";
-constexpr const char* kPersonalisedKey = "consent_personalised_ads";
+constexpr const char* kConsentStatusKey = "consent_status";
+constexpr const char* kConsentPersonalisedKey = "consent_personalised_ads";
 }  // namespace
 
 LocalConsent::LocalConsent(LocalServices& owner) : owner_(owner) {}
@@ -23,7 +23,7 @@ void LocalConsent::Update(const services::ConsentRequestParameters& parameters, 
   if (parameters.debugSettings && parameters.debugSettings->geography != services::DebugGeography::Disabled)
     eea = parameters.debugSettings->geography == services::DebugGeography::EEA;
   // Read here, on the main thread, where the store lives.
-  const int stored = owner_.engine().settings().GetInt(kStatusKey, 0);
+  const int stored = owner_.engine().settings().GetInt(kConsentStatusKey, 0);
   owner_.thread().Post(owner_.Due(settings.updateFrames), [this, answer = std::move(answer), error, eea, stored] {
     if (error) {
       if (answer) answer(services::FormError{2, "Network error: the consent information could not be updated"});
@@ -87,8 +87,8 @@ bool LocalConsent::AnswerForm(bool agree) {
   form_.Reset();
   status_ = services::ConsentStatus::Obtained;
   SettingsStore& store = owner_.engine().settings();
-  store.SetInt(kStatusKey, static_cast<int>(services::ConsentStatus::Obtained));
-  store.SetInt(kPersonalisedKey, agree ? 1 : 0);
+  store.SetInt(kConsentStatusKey, static_cast<int>(services::ConsentStatus::Obtained));
+  store.SetInt(kConsentPersonalisedKey, agree ? 1 : 0);
   log::Info(std::string("[Consent] the form was answered: ") + (agree ? "agree" : "manage, adverts not chosen for you"));
   owner_.thread().Post(owner_.Due(1), [answer = std::exchange(form_answer_, {})] { if (answer) answer(std::nullopt); });
   return true;
@@ -98,8 +98,8 @@ void LocalConsent::Reset() {
   status_ = services::ConsentStatus::Unknown;
   form_available_ = false;
   SettingsStore& store = owner_.engine().settings();
-  store.DeleteKey(kStatusKey);
-  store.DeleteKey(kPersonalisedKey);
+  store.DeleteKey(kConsentStatusKey);
+  store.DeleteKey(kConsentPersonalisedKey);
 }
 
 }  // namespace platform::local_services

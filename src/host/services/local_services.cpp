@@ -157,7 +157,7 @@ namespace {
 
 // The booleans of one configuration file, in its order; a file that is missing is nothing, one that
 // is broken is nothing with a warning that names it.
-std::vector<std::pair<std::string, bool>> ReadConfig(const std::filesystem::path& file) {
+std::vector<std::pair<std::string, bool>> RemoteConfigRead(const std::filesystem::path& file) {
   std::vector<std::pair<std::string, bool>> values;
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return values;
@@ -184,7 +184,7 @@ std::vector<std::pair<std::string, bool>> ReadConfig(const std::filesystem::path
   return values;
 }
 
-void Overlay(std::vector<std::pair<std::string, bool>>& base, const std::vector<std::pair<std::string, bool>>& over) {
+void RemoteConfigOverlay(std::vector<std::pair<std::string, bool>>& base, const std::vector<std::pair<std::string, bool>>& over) {
   for (const auto& [key, value] : over) {
     bool found = false;
     for (auto& entry : base)
@@ -207,8 +207,8 @@ void LocalRemoteConfig::Fetch(double, std::function<void(bool)> answer) {
       owner_.engine().dataFolder().empty() ? std::filesystem::path() : owner_.engine().dataFolder() / "remote_config.json";
   owner_.thread().Post(owner_.Due(answerFrames), [this, answer = std::move(answer), fail, shipped, local] {
     if (!fail) {
-      auto values = ReadConfig(shipped);
-      Overlay(values, ReadConfig(local));
+      auto values = RemoteConfigRead(shipped);
+      RemoteConfigOverlay(values, RemoteConfigRead(local));
       std::lock_guard lock(mutex_);
       fetched_ = std::move(values);
     }

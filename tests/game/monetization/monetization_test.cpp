@@ -33,7 +33,7 @@ using AdState = AdManager::AdState;
 constexpr const char* kAdvertClose = "Advert (local stand-in)/Close";
 
 // Something else that asks for consent.
-struct Asker : platform::Component {};
+struct ConsentAsker : platform::Component {};
 
 class Monetization : public GameTest {
  protected:
@@ -173,7 +173,7 @@ TEST_F(Monetization, TheConsentRoutineNeverLeavesTheGameFrozen) {
 
   // A second request while the form is up is refused, and the game stays paused for the first.
   platform::GameObject* other = engine().CreateObject("Second asker");
-  auto* owner = other->AddComponent<Asker>();
+  auto* owner = other->AddComponent<ConsentAsker>();
   platform::StartRoutine(owner, ump->DOGatherConsent(platform::Routine()));
   RunFrames(5);
   EXPECT_TRUE(log.Contains("UMP REQUIRED CHECKING"));

@@ -26,7 +26,7 @@ class NativeOverlayKit : public GameTest {
 };
 
 // What a load reported: an overlay or an error, and on which thread.
-struct Loads {
+struct OverlayLoads {
   std::vector<std::shared_ptr<kit::NativeOverlay>> overlays;
   std::vector<std::string> errors;
   std::vector<std::thread::id> threads;
@@ -43,7 +43,7 @@ struct Loads {
 }  // namespace
 
 TEST_F(NativeOverlayKit, ThePluginsCallbacksFromItsThreadReachTheMainThreadInOrder) {
-  Loads loads;
+  OverlayLoads loads;
   kit::NativeOverlay::Load("unit", 30, loads.Callback());
   RunFrames(10);
   ASSERT_EQ(loads.overlays.size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(NativeOverlayKit, ThePluginsCallbacksFromItsThreadReachTheMainThreadInOrd
 
 TEST_F(NativeOverlayKit, AFailedLoadReportsOnceAndTheSameClientStillReportsItsNextAdvert) {
   services_.java.overlay.failNextLoads = 1;
-  Loads loads;
+  OverlayLoads loads;
   kit::NativeOverlay::Load("unit", 1, loads.Callback());  // the plug-in refreshes every second
   RunFrames(20);
   ASSERT_EQ(loads.errors.size(), 1u);
