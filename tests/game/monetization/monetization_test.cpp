@@ -403,3 +403,35 @@ TEST_F(Monetization, APlayedRunLeavesTheCatalogueOfEventsInTheAnalyticsFile) {
   EXPECT_EQ(events[events.size() - 2]["params"], (nlohmann::json{{"click_number", "3"}}));
   EXPECT_EQ(text->find(fs::path(getenv("HOME") ? getenv("HOME") : "/nonexistent").string()), std::string::npos);
 }
+
+// The end of each run is counted for this application run: the first loss once, then every loss
+// and win with its count and the play time.
+TEST_F(Monetization, RunEndsSendTheirCountsAndPlayTimes) {
+  StartLoadingScene();
+  RunUntil([] {
+    const GameManager* gm = GameManager::Instance();
+    return gm && gm->_GameState == GameManager::GameState::InGame;
+  });
+  GameManager* gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  RunSeconds(2.0);
+  gm->OnGameComplete("Dead");
+  gm->OnGameComplete("Dead");
+  gm->OnGameComplete("Victory");
+  RunFrames(2);
+  std::vector<nlohmann::json> ends;
+  for (const std::string& line : services().analytics.file.Lines()) {
+    nlohmann::json event = nlohmann::json::parse(line);
+    const std::string name = event["name"];
+    if (name == "first_lose" || name == "lose_level" || name == "win_level") ends.push_back(event);
+  }
+  ASSERT_EQ(ends.size(), 4u);
+  const std::string played = ends[0]["params"]["play_time"];
+  EXPECT_TRUE(played == "0m 2s" || played == "0m 3s") << played;
+  EXPECT_EQ(ends[0]["name"], "first_lose");
+  EXPECT_EQ(ends[1], (nlohmann::json{{"time", ends[1]["time"]}, {"name", "lose_level"},
+                                     {"params", {{"lose_level_count", "1"}, {"play_time", played}}}}));
+  EXPECT_EQ(ends[2]["params"]["lose_level_count"], "2");
+  EXPECT_EQ(ends[3]["name"], "win_level");
+  EXPECT_EQ(ends[3]["params"]["win_level_count"], "1");
+}
