@@ -73,8 +73,9 @@ void StartWithChore(platform::Engine& engine, const std::string& id) {
       platform::log::Warning("--chore " + id + ": no application manager in this run (start from scene 0)");
       return;
     }
-    if (!manager) return StartWithChore(engine, id);
-    // The loading scene has asked for the house already; the chore is asked for in its place.
+    // Until the loading scene has asked for the house (after consent and the ad network), wait.
+    if (!manager || !manager->IsLoading) return StartWithChore(engine, id);
+    // The loading scene has asked for the house; the chore is asked for in its place.
     platform::tween::Kill(manager);
     manager->ShowLoading(id);
   });

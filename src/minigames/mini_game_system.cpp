@@ -104,9 +104,11 @@ void MiniGameSystem::TimeOut() {
   ShowMessage("You have not completed the mission within the game time.");
   platform::tween::DelayedCall(kMiniGameBackAfterTimeOut, [this] {
     RunServices::Get().LogEvent("complete_minigame_inter");
-    // The interstitial has no owner in this build; its continuation, the way back, runs at once.
-    NoOwnerYet("[MiniGameSystem]", "AdManager.ShowInterstitialOutSpaceTime");
-    BackToHouse("out of time");
+    // The continuation point hands the way back to the task queue's next pass.
+    platform::Handle<MiniGameSystem> self(this);
+    RunServices::Get().ShowInterstitialOutSpaceTime([self] {
+      if (MiniGameSystem* system = self.Get()) system->BackToHouse("out of time");
+    });
   }, true).SetTarget(this);
 }
 
@@ -132,8 +134,11 @@ void MiniGameSystem::ShowMessage(const std::string& msg, std::function<void()> c
 
 void MiniGameSystem::OnSkip() {
   RunServices::Get().LogEvent("complete_minigame_reward");
-  // The rewarded advert has no owner in this build: its reward, the way back, is never earned.
-  NoOwnerYet("[MiniGameSystem]", "AdManager.ShowRewardedAd (skip the chore)");
+  // The way back is the reward: an advert not watched to its end leaves the chore to do.
+  platform::Handle<MiniGameSystem> self(this);
+  RunServices::Get().ShowRewardedAd([self] {
+    if (MiniGameSystem* system = self.Get()) system->BackToHouse("skipped");
+  });
 }
 
 void MiniGameSystem::BackToHouse(const std::string& why) {

@@ -127,7 +127,7 @@ void FirebaseManager::BuildAndSend(const std::string& eventName, const Pairs& kv
         value);
     parameters.push_back(std::move(p));
   }
-  std::string line = "[FirebaseManager] event " + eventName;
+  std::string line = "[FirebaseManager] LogEvent " + eventName;
   for (const svc::EventParameter& p : parameters)
     line += " " + p.name + "=" +
             (p.kind == svc::EventParameter::Kind::Text      ? p.text

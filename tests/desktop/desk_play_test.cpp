@@ -173,10 +173,10 @@ TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
             0);
   using B = PlayerHandle::BodyState;
   EXPECT_EQ(postures, (std::vector{B::Erect, B::Stoop, B::Erect}));
-  for (const char* click : {"event item_pause click_number=1", "event item_map click_number=1", "event item_hint click_number=1"})
+  for (const char* click : {"LogEvent item_pause click_number=1", "LogEvent item_map click_number=1", "LogEvent item_hint click_number=1"})
     EXPECT_EQ(log.Count(click), 1u) << click;
-  EXPECT_EQ(log.Count("event item_map click_number=2"), 0u) << "M did nothing while the map button was hidden";
-  EXPECT_EQ(log.Count("event item_hint click_number=2"), 0u);
+  EXPECT_EQ(log.Count("LogEvent item_map click_number=2"), 0u) << "M did nothing while the map button was hidden";
+  EXPECT_EQ(log.Count("LogEvent item_hint click_number=2"), 0u);
 }
 
 // A journal recorded in the window (a walk on W, a look with the mouse) replays headless to the same

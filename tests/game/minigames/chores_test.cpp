@@ -274,7 +274,7 @@ TEST_F(ChoreTest, TheSkipButtonAsksForTheAdvertAndStays) {
   system_->_buttonSkip->Press();
   RunSeconds(1.5);
   EXPECT_EQ(log.Count("LogEvent complete_minigame_reward"), 1u);
-  EXPECT_EQ(log.Count("AdManager.ShowRewardedAd"), 1u);
+  EXPECT_EQ(log.Count("[AdManager] no rewarded advert ready; the reward is withheld"), 1u);
   EXPECT_EQ(engine().activeSceneIndex(), 2) << "no advert, no reward: the chore goes on";
   EXPECT_FALSE(Manager::Existing()->IsLoading);
 }
