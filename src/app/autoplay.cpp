@@ -36,6 +36,7 @@
 #include "player/raycast_system.h"
 #include "pools/object_core.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/popup_ui_canvas.h"
 #include "world/direction_system.h"
 #include "world/mission_system.h"
 
@@ -262,6 +263,29 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     caught_since_ = -1;
     gas_pressed_ = false;
     phase_ = Phase::Choose;
+  }
+  if (gm && gm->_GameState == GameState::Home && phase_ == Phase::WaitForPlay) {
+    // The home screen, in the mode the run was asked for: Enter plays, and Enter again continues the
+    // mode's saved run when the menu asks. A key a frame, let up on the next.
+    if (!home_key_released_) {
+      home_key_released_ = true;
+      return;
+    }
+    PressKey(platform::Key::Return);
+    home_key_released_ = false;
+    return;
+  }
+  // A popup over play (the timed offer, a computer's password it cannot type): Esc, its way out.
+  if (const PopupUICanvas* popups = PopupUICanvas::Existing(); popups && popups->IsPopup() && gm &&
+                                                                gm->_GameState == GameState::InGame) {
+    Stop();
+    if (home_key_released_) {
+      PressKey(platform::Key::Escape);
+      home_key_released_ = false;
+    } else {
+      home_key_released_ = true;
+    }
+    return;
   }
   const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
   if (gm && player && gm->_GameState == GameState::JustLooks && phase_ != Phase::WaitForPlay) {

@@ -137,6 +137,7 @@ class Autoplay {
 
   Say say_;
   Phase phase_ = Phase::WaitForPlay;
+  bool home_key_released_ = true;  // a menu key (Enter, Esc) is let up a frame before the next
   platform::Engine* engine_ = nullptr;
   platform::InputSystem* input_ = nullptr;
   platform::Transform* body_ = nullptr;

@@ -6,6 +6,7 @@
 #include "core/core_registration.h"
 #include "items/carried/carried_registration.h"
 #include "items/closeup/closeup_registration.h"
+#include "items/computers/computers_registration.h"
 #include "items/core/item_core_registration.h"
 #include "items/furniture/furniture_registration.h"
 #include "items/locks/locks_registration.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterPuzzleTypes(registry);
   RegisterCloseUpTypes(registry);
   RegisterLockTypes(registry);
+  RegisterComputerTypes(registry);
   RegisterPoolTypes(registry);
   RegisterAudioGameTypes(registry);
   RegisterPlayerTypes(registry);

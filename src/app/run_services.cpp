@@ -14,6 +14,7 @@
 #include "ui/game_ui_canvas.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
+#include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
@@ -87,6 +88,24 @@ class GameRunServices final : public RunServices {
   }
   void AddItemSupport(const std::shared_ptr<platform::Sprite>& icon, const std::string& label) override {
     if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->AddItemSupport(icon, label);
+  }
+  void OpenPopup(std::string_view popup) override { OpenPopupWith(popup, {}); }
+  void OpenPopupWith(std::string_view popup, const std::vector<std::string>& msg) override {
+    const auto kind = platform::EnumFromString<Popup>(popup);
+    PopupUICanvas* canvas = PopupUICanvas::Existing();
+    if (!kind || !canvas) {
+      NoOwnerYet("[RunServices]", "PopupUICanvas.Popup " + std::string(popup) + " (no popup canvas here)");
+      return;
+    }
+    canvas->Popup(*kind, {}, {}, msg);
+  }
+  bool IsPopup() override {
+    const PopupUICanvas* canvas = PopupUICanvas::Existing();
+    return canvas && canvas->IsPopup();
+  }
+  bool PopupHoldsKeys() override {
+    const PopupUICanvas* canvas = PopupUICanvas::Existing();
+    return canvas && canvas->HoldsKeys();
   }
   void StopMissionAutoWalk() override {
     if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationDisable();

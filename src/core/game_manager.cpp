@@ -81,10 +81,6 @@ platform::Routine GameManager::StartScene() {
     Run().SetIsGameEvent(true);
     Run().PlayMusic("Main");
   } else if (manager->Scene == sneakout::Scene::Ingame) {
-    // The home screen sends the mode on its first frame, whether it is shown or not, so that every
-    // load of the house has its people at home or not as the mode says. It has no owner in this build
-    // yet: the house sends it here instead.
-    InGameEvent::OnChangeModeMethod(manager->Mode);
     auto player = Run().Player();
     if (player && !player->IsFirstOpen) {
       // The first run ever starts at once, with the tutorial, in the mode of the process.
@@ -104,32 +100,12 @@ platform::Routine GameManager::StartScene() {
       Run().SetIsGameEvent(false);
       Run().CreateGameUICanvas();
     } else {
+      // The home screen's Play starts the run from here (HomeUICanvas).
       _GameState = GameState::Home;
       Run().PlayMusic("Login");
-      manager->IsIngame = true;
-      // The home screen has no owner in this build yet, and without it Home is a dead end: play goes
-      // on as its Play button would for a saved run, once Home has been announced.
-      co_await platform::NextFrame();
-      if (!manager) co_return;
-      PlayFromHome(*manager.Get());
-      co_return;
     }
   }
   manager->IsIngame = true;
-}
-
-void GameManager::PlayFromHome(Manager& manager) {
-  if (_GameState != GameState::Home) return;
-  Run().RestoreSavedObjects();
-  Run().LoadMission();
-  InGameEvent::OnGameMissionCompleteMethod(true);
-  // StartGame of the home screen.
-  manager.NumberOfReplay = 0;
-  Run().LogEvent("game_mode_" + Lower(manager.Mode));
-  _GameState = GameState::InGame;
-  Run().PlayMusic("Main");
-  InGameEvent::OnTutorialEventMethod("_tutorial_1st");
-  Run().CreateGameUICanvas();
 }
 
 void GameManager::OnGameComplete(const std::string& msg) {

@@ -82,8 +82,6 @@ class GameManager : public platform::Component {
 
  private:
   platform::Routine StartScene();
-  // What the home screen's Play does for a saved run of the current mode: restore it and play.
-  void PlayFromHome(Manager& manager);
   // The state machine's one exit: a change (or several in one frame) is announced once, with the
   // last value; a change undone within the frame is not announced.
   void AnnounceState();

@@ -113,9 +113,17 @@ class RunServices {
   virtual void AddItemSupport(const std::shared_ptr<platform::Sprite>& /*icon*/, const std::string& label) {
     NoOwnerYet("[RunServices]", "ItemUICanvas.AddItemSupport " + label);
   }
+  // A popup by its kind's name ("Defeat", "Computer", ...), with the texts it is given.
   virtual void OpenPopup(std::string_view popup) {
     NoOwnerYet("[GameManager]", "PopupUICanvas.Popup " + std::string(popup));
   }
+  virtual void OpenPopupWith(std::string_view popup, const std::vector<std::string>& /*msg*/) {
+    NoOwnerYet("[RunServices]", "PopupUICanvas.Popup " + std::string(popup));
+  }
+  // A popup is open: touches on the world and the keys of play are the popup's.
+  virtual bool IsPopup() { return false; }
+  // A popup is open or closed in this frame (the Esc that closed it is not play's too).
+  virtual bool PopupHoldsKeys() { return false; }
   virtual void StopMissionAutoWalk() { NoOwnerYet("[GameManager]", "MissionSystem.MissionAuto = false"); }
   virtual void LoadMission() { NoOwnerYet("[GameManager]", "MissionSystem.LoadMission"); }
   virtual void ResetMission() { NoOwnerYet("[GameManager]", "MissionSystem.ResetMission"); }

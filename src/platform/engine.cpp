@@ -50,6 +50,14 @@ void Engine::SetRegistry(std::shared_ptr<Registry> registry) {
 
 WallTime Engine::WallClockNow() const { return wall_clock_(); }
 
+void Engine::OpenURL(const std::string& url) {
+  if (url_opener_) {
+    url_opener_(url);
+    return;
+  }
+  log::Info("[Engine] no browser here; would open " + url);
+}
+
 void Engine::SetDataFolder(std::filesystem::path folder) {
   std::string error;
   if (!folder.empty() && !EnsureFolder(folder, &error)) log::Error("[Storage] " + error);

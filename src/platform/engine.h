@@ -52,6 +52,8 @@ struct DisplaySettings {
   int vSyncCount = 1;
   int targetFrameRate = -1;
   int antiAliasing = 0;
+  // The share of the window's pixels the scene is drawn at (the UI is always drawn at full size).
+  float renderScale = 1;
   std::string graphicsInterface;  // filled by the host: "OpenGL 3.3 (Mesa ...)"; empty headless
   std::string graphicsVendor;
   std::string graphicsDevice;
@@ -111,6 +113,8 @@ class GameEngine {
   virtual std::string deviceId() = 0;
 
   virtual DisplaySettings& display() = 0;
+  // The system's browser or store at `url` (the store page). A host without one logs it.
+  virtual void OpenURL(const std::string& url) = 0;
   // A picture of the frame asked for during it (or, between frames, of the next one): the host that
   // draws saves it as a PNG once the frame is done. Headless runs draw nothing and drop it.
   virtual void RequestFrameCapture(std::filesystem::path file) = 0;
@@ -187,6 +191,9 @@ class Engine final : public GameEngine {
   std::string deviceId() override;
   using DisplaySettings = ::platform::DisplaySettings;
   DisplaySettings& display() override { return display_; }
+  void OpenURL(const std::string& url) override;
+  // The window host opens addresses in the system's browser; without an opener they are logged.
+  void SetUrlOpener(std::function<void(const std::string&)> opener) { url_opener_ = std::move(opener); }
   // What no host has taken by the next frame is dropped with a log line.
   void RequestFrameCapture(std::filesystem::path file) override { frame_captures_.push_back(std::move(file)); }
   std::vector<std::filesystem::path> TakeFrameCaptures() { return std::exchange(drawable_captures_, {}); }
@@ -266,6 +273,7 @@ class Engine final : public GameEngine {
   std::filesystem::path data_folder_;
   std::unique_ptr<SettingsStore> settings_;
   DisplaySettings display_;
+  std::function<void(const std::string&)> url_opener_;
   std::vector<std::filesystem::path> frame_captures_;     // asked for in the frame under way
   std::vector<std::filesystem::path> drawable_captures_;  // of the frame just done, for the host
 };

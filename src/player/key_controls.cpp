@@ -4,6 +4,7 @@
 
 #include "core/event_bus.h"
 #include "core/game_manager.h"
+#include "core/run_services.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -46,6 +47,8 @@ constexpr KeyAction kKeyActions[] = {
 void KeyControls::Update() {
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->_GameState == GameManager::GameState::Home) return;
+  // Digits typed into the computer's password, the Esc that closes a popup: not play's keys.
+  if (RunServices::Get().PopupHoldsKeys()) return;
   for (const KeyAction& k : kKeyActions)
     if (platform::input::GetKeyDown(k.key)) k.act();
 }

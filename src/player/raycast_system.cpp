@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/event_bus.h"
+#include "core/run_services.h"
 #include "persistence/runtime_storage_data.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -12,9 +13,9 @@
 namespace sneakout {
 namespace {
 
-// `PopupUICanvas.IsPopup`: the popup layer has no owner in this build yet, so no popup ever shows.
+// `PopupUICanvas.IsPopup`: the popups stand above the player, behind the run services.
 bool IsPopupShowing() {
-  return false;
+  return RunServices::Get().IsPopup();
 }
 
 platform::InputSystem& Input() {

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/popup_ui_canvas.h"
 
 namespace sneakout {
 
@@ -28,6 +29,8 @@ void HudButton::Update() {
   // The home screen lies over the house: nothing of the HUD acts there.
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->_GameState == GameState::Home) return;
+  // Keys typed into a popup, or the Esc that just closed one, press nothing under it.
+  if (const PopupUICanvas* popups = PopupUICanvas::Existing(); popups && popups->HoldsKeys()) return;
   if (auto* button = GetComponent<platform::Button>()) button->Press();
 }
 

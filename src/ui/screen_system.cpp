@@ -4,8 +4,10 @@
 #include "core/static_variable.h"
 #include "platform/engine.h"
 #include "ui/game_ui_canvas.h"
+#include "ui/home_ui_canvas.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
+#include "ui/popup_ui_canvas.h"
 
 namespace sneakout {
 

@@ -13,8 +13,10 @@
 namespace sneakout {
 
 class GameUICanvas;
+class HomeUICanvas;
 class ItemUICanvas;
 class JustLooksUICanvas;
+class PopupUICanvas;
 
 class ScreenSystem : public platform::Component {
  public:
@@ -26,6 +28,8 @@ class ScreenSystem : public platform::Component {
   platform::Handle<ItemUICanvas> _ItemUICanvas;
   platform::Handle<GameUICanvas> _GameUICanvas;
   platform::Handle<JustLooksUICanvas> _JustLooksUICanvas;
+  platform::Handle<PopupUICanvas> _PopupUICanvas;
+  platform::Handle<HomeUICanvas> _HomeUICanvas;
 
   template <class F>
   static void Reflect(F& f) {
@@ -33,6 +37,8 @@ class ScreenSystem : public platform::Component {
     f.Field("_ItemUICanvas", &ScreenSystem::_ItemUICanvas);
     f.Field("_GameUICanvas", &ScreenSystem::_GameUICanvas);
     f.Field("_JustLooksUICanvas", &ScreenSystem::_JustLooksUICanvas);
+    f.Field("_PopupUICanvas", &ScreenSystem::_PopupUICanvas);
+    f.Field("_HomeUICanvas", &ScreenSystem::_HomeUICanvas);
   }
 
   void Awake() override;

@@ -1,13 +1,19 @@
 #include "ui/ui_registration.h"
 
 #include "platform/registry.h"
+#include "ui/computer_popup.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/gold_ui_canvas.h"
-#include "ui/item_ui_canvas.h"
-#include "ui/marker_ui.h"
+#include "ui/home_ui_canvas.h"
 #include "ui/hud_button.h"
+#include "ui/item_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
+#include "ui/marker_ui.h"
+#include "ui/popup_button.h"
+#include "ui/popup_ui_canvas.h"
+#include "ui/popups.h"
 #include "ui/screen_system.h"
+#include "ui/ui_behaviours.h"
 
 namespace sneakout {
 
@@ -20,6 +26,24 @@ void RegisterUiTypes(platform::Registry& r) {
   r.Add<GoldUICanvas>("GoldUICanvas");
   r.Add<PointerUI>("PointerUI");
   r.Add<TargetUI>("TargetUI");
+  r.Add<PopupUICanvas>("PopupUICanvas");
+  r.Add<PopupCanvas>("PopupCanvas");
+  r.Add<ComputerPopup>("ComputerPopup");
+  r.Add<DefeatPopup>("DefeatPopup");
+  r.Add<DiffcultyPopup>("DiffcultyPopup");
+  r.Add<PausePopup>("PausePopup");
+  r.Add<SettingPopup>("SettingPopup");
+  r.Add<VictoryPopup>("VictoryPopup");
+  r.Add<MapPopup>("MapPopup");
+  r.Add<RatePopup>("RatePopup");
+  r.Add<ContinuteGamePopup>("ContinuteGamePopup");
+  r.Add<NotificationPopup>("NotificationPopup");
+  r.Add<OfferPopup>("OfferPopup");
+  r.Add<PopupButton>("PopupButton");
+  r.Add<HomeUICanvas>("HomeUICanvas");
+  r.Add<DWAnimation>("DWAnimation");
+  r.Add<AntiSpamClick>("AntiSpamClick");
+  r.Add<SoundButton>("SoundButton");
 }
 
 }  // namespace sneakout

@@ -105,7 +105,8 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
   EXPECT_TRUE(door_opened) << "a slow click on the door";
   EXPECT_TRUE(in_hall);
 
-  // The second launch goes on from the save: the door open, the key gone, and Tom walks.
+  // The second launch, through the home screen's Play and Continue, goes on from the save: the door
+  // open, the key gone, and Tom walks.
   NewProcess();
   std::vector<GameManager::GameState> states;
   bool walked = false;
@@ -117,6 +118,15 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
   sneakout::InGameEvent::OnGameState.Add(&heard, &Heard::On);
   DeskPlayer again(data_);
   const int code = again.Launch({
+      // The home screen: Enter plays, and Enter again continues the saved run.
+      DeskPlayer::Until([](platform::Engine&) {
+        const auto* gm = GameManager::Instance();
+        return gm && gm->_GameState == GameManager::GameState::Home;
+      }),
+      DeskPlayer::Wait(0.2),
+      DeskPlayer::Press(SDL_SCANCODE_RETURN),
+      DeskPlayer::Wait(0.3),
+      DeskPlayer::Press(SDL_SCANCODE_RETURN),
       DeskPlayer::InGame(),
       DeskPlayer::Wait(0.6),  // the restored door swings open
       DeskPlayer::Do([&](platform::Engine&) {

@@ -129,9 +129,16 @@ class DeskPlayer {
       return engine.time().time >= *deadline;
     };
   }
+  // In play. A later launch of the same data folder waits on the home screen: Enter plays, and Enter
+  // again continues the mode's run when the menu asks (a key down one frame, up the next).
   static Step InGame() {
-    return Until([](platform::Engine&) {
+    auto frames_on_home = std::make_shared<int>(0);
+    return Until([frames_on_home](platform::Engine&) {
       const auto* gm = sneakout::GameManager::Instance();
+      if (gm && gm->_GameState == sneakout::GameManager::GameState::Home) {
+        PushKey(SDL_SCANCODE_RETURN, (*frames_on_home)++ % 2 == 0);
+        return false;
+      }
       return gm && gm->_GameState == sneakout::GameManager::GameState::InGame &&
              platform::Current().FindObjectOfType<sneakout::PlayerHandle>() != nullptr;
     });

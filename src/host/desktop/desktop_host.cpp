@@ -210,6 +210,10 @@ class DesktopHost {
     engine.SetDataFolder(o_.data_dir);
     engine.SetSceneCatalog(platform::SceneCatalog::FromAssetDir(o_.asset_dir));
     if (o_.prepare) o_.prepare(engine);
+    engine.SetUrlOpener([](const std::string& url) {
+      platform::log::Info("[Desktop] opening " + url);
+      if (SDL_OpenURL(url.c_str()) != 0) platform::log::Warning("[Desktop] no browser opened " + url + ": " + SDL_GetError());
+    });
 
     auto& display = engine.display();
     display.graphicsInterface = std::string("OpenGL ") + GlString(GL_VERSION);

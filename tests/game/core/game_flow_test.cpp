@@ -9,9 +9,9 @@
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "core/manager.h"
-#include "core/run_services.h"
 #include "game/support/game_fixture.h"
 #include "persistence/settings_override.h"
+#include "ui/popup_ui_canvas.h"
 
 using namespace sneakout;
 using game_testing::GameTest;
@@ -25,44 +25,6 @@ class StateRecorder : public platform::Component {
   void OnEnable() override { InGameEvent::OnGameState.Add(this, &StateRecorder::OnGameState); }
   void OnDisable() override { InGameEvent::OnGameState.Remove(this, &StateRecorder::OnGameState); }
   void OnGameState(FlowState s) { seen.push_back(s); }
-};
-
-// The game's run services, installed over them for as long as it lives, keeping the popups the
-// managers ask for; every call still goes on to the game's.
-class PopupRecorder : public RunServices {
- public:
-  std::vector<std::string> popups;
-
-  PopupRecorder() : game_(RunServices::Get()) { RunServices::Install(this); }
-  ~PopupRecorder() override { RunServices::Install(&game_); }
-  PopupRecorder(const PopupRecorder&) = delete;
-  PopupRecorder& operator=(const PopupRecorder&) = delete;
-
-  void OpenPopup(std::string_view popup) override {
-    popups.emplace_back(popup);
-    game_.OpenPopup(popup);
-  }
-
-  void LoadAllData() override { game_.LoadAllData(); }
-  void SaveAllData() override { game_.SaveAllData(); }
-  std::optional<PlayerFields> Player() override { return game_.Player(); }
-  bool IsGameEvent() override { return game_.IsGameEvent(); }
-  void SetIsGameEvent(bool value) override { game_.SetIsGameEvent(value); }
-  void SetNumberOfBallShoot(int value) override { game_.SetNumberOfBallShoot(value); }
-  void SetSavedGameMode(const std::string& mode) override { game_.SetSavedGameMode(mode); }
-  void RestoreSavedObjects() override { game_.RestoreSavedObjects(); }
-  void PlayMusic(std::string_view music) override { game_.PlayMusic(music); }
-  void SetFlag(std::string_view key, bool value) override { game_.SetFlag(key, value); }
-  void ReportLoss(const std::string& play_time) override { game_.ReportLoss(play_time); }
-  void ReportWin(const std::string& play_time) override { game_.ReportWin(play_time); }
-  void LogEvent(const std::string& name) override { game_.LogEvent(name); }
-  void CreateGameUICanvas() override { game_.CreateGameUICanvas(); }
-  void CheckingBathRoom() override { game_.CheckingBathRoom(); }
-  void StopMissionAutoWalk() override { game_.StopMissionAutoWalk(); }
-  void LoadMission() override { game_.LoadMission(); }
-
- private:
-  RunServices& game_;
 };
 
 class GameFlow : public GameTest {
@@ -92,29 +54,36 @@ TEST_F(GameFlow, EveryStateChangeIsAnnouncedOnceWithItsLastValueOfTheFrame) {
 TEST_F(GameFlow, EverySixthDeathOffersTheDifficultyAndVictoriesDoNotCount) {
   Manager* manager = engine().CreateObject("Manager")->AddComponent<Manager>();
   GameManager* gm = MakeGameManager();
+  // The house's popups, as the scene places them.
+  const auto screens = engine().LoadTemplate("templates/screens");
+  ASSERT_NE(screens, nullptr);
+  ASSERT_NE(engine().Instantiate(*screens), nullptr);
   RunFrames(2);
+  PopupUICanvas* popups = PopupUICanvas::Existing();
+  ASSERT_NE(popups, nullptr);
   struct Step {
     const char* result;
     int dead_after;
-    const char* popup;
+    Popup popup;
   };
   const std::vector<Step> steps = {
-      {"Dead", 1, "Defeat"}, {"Dead", 2, "Defeat"}, {"Victory", 2, "Victory"}, {"Dead", 3, "Defeat"},
-      {"Dead", 4, "Defeat"}, {"Dead", 5, "Defeat"}, {"Dead", 0, "Difficulty"},  // the sixth death
-      {"Dead", 1, "Defeat"},                                                    // the seventh
-      {"Given up", 1, ""},
+      {"Dead", 1, Popup::Defeat},  {"Dead", 2, Popup::Defeat}, {"Victory", 2, Popup::Victory},
+      {"Dead", 3, Popup::Defeat},  {"Dead", 4, Popup::Defeat}, {"Dead", 5, Popup::Defeat},
+      {"Dead", 0, Popup::Difficulty},  // the sixth death
+      {"Dead", 1, Popup::Defeat},      // the seventh
+      {"Given up", 1, Popup::None},
   };
-  PopupRecorder recorder;
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
-    recorder.popups.clear();
+    popups->Hide();
+    RunFrames(1);
     gm->_GameState = FlowState::InGame;
     gm->OnGameComplete(steps[i].result);
     EXPECT_EQ(gm->_GameState, FlowState::Complete);
     EXPECT_EQ(manager->NumberOfDead, steps[i].dead_after);
-    const std::vector<std::string> asked =
-        *steps[i].popup ? std::vector<std::string>{steps[i].popup} : std::vector<std::string>{};
-    EXPECT_EQ(recorder.popups, asked);
+    RunFrames(1);  // the popup opens from the task queue
+    const PopupCanvas* open = popups->OpenPopup();
+    EXPECT_EQ(open ? open->popup : Popup::None, steps[i].popup);
   }
 }
 

@@ -38,8 +38,8 @@ struct StatesHeard {
   void On(FlowState s) { heard.push_back(s); }
 };
 
-// Until the home screen is built, Home is announced and then the saved run is played at once.
-const std::vector<FlowState> kThroughHome = {FlowState::Home, FlowState::InGame};
+// A later start waits on the home screen.
+const std::vector<FlowState> kThroughHome = {FlowState::Home};
 
 class LoadingFlow : public GameTest {
  protected:
@@ -136,7 +136,7 @@ TEST_F(LoadingFlow, AResetReloadsTheHouseBehindTheLoadingScreenWithNobodyCaught)
   RunSeconds(0.5);
   EXPECT_TRUE(manager->IsIngame);
   EXPECT_EQ(states_.heard, kThroughHome);  // no longer the first start
-  EXPECT_EQ(fresh->_GameState, FlowState::InGame);
+  EXPECT_EQ(fresh->_GameState, FlowState::Home);
 }
 
 // The last load's screen waits a second before it hides; a new load asked for in that second must

@@ -2,12 +2,14 @@
 // it sprays the gas through the rescue's own key, and plays on once she has gone home.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "app/tom_spot.h"
 #include "core/game_manager.h"
+#include "core/manager.h"
 #include "core/listen_message.h"
 #include "game/support/touch_player.h"
 #include "items/puzzles/chest_garret_object.h"
@@ -125,3 +127,34 @@ TEST_F(AutoplayTest, ItLetsTheAtticStairDownAndSolvesTheCandlesForTheRedGem) {
 }
 
 }  // namespace
+
+// A later start waits on the home screen: the bot plays from there, through the menu's keys, in the
+// mode it was asked for, and continues that mode's saved run.
+TEST_F(AutoplayTest, ALaterStartIsPlayedFromTheHomeScreen) {
+  for (const char* mode : {"Easy", "Normal", "Hard"}) {
+    SCOPED_TRACE(mode);
+    NewEngine();
+    game_testing::ResetStorageStatics();
+    journal_ = platform::ScriptedInput();
+    StartTheGame(mode);  // the first start of this data folder plays at once; later ones ask
+    engine().Quit();
+    NewEngine();
+    game_testing::ResetStorageStatics();
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    Manager::Existing()->Mode = mode;
+    Autoplay bot([this](const std::string& line) { said_.push_back(line); });
+    GameManager* gm = nullptr;
+    bool saw_home = false;
+    Play(bot, 6, [&] {
+      gm = GameManager::Instance();
+      saw_home = saw_home || (gm && gm->_GameState == GameManager::GameState::Home);
+      return saw_home && gm->_GameState == GameManager::GameState::InGame;
+    });
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(saw_home);
+    EXPECT_EQ(gm->_GameState, GameManager::GameState::InGame);
+    EXPECT_EQ(Manager::Existing()->Mode, mode);
+    engine().Quit();
+    for (const auto& entry : std::filesystem::directory_iterator(data())) std::filesystem::remove_all(entry.path());
+  }
+}

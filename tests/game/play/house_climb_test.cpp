@@ -13,6 +13,7 @@
 #include "items/furniture/gate_object.h"
 #include "items/furniture/stair_object.h"
 #include "items/furniture/window_object.h"
+#include "ui/popup_ui_canvas.h"
 
 using namespace sneakout;
 using platform::Vec2;
@@ -193,6 +194,8 @@ TEST_F(HouseClimbTest, AtTheLaddersFootHeIsHeldOnlyOnceHeClimbs) {
 // stick on. The locks are opened as their items would leave them; only the walking is left to him.
 TEST_F(HouseClimbTest, TheWayOutIsWalkedLinkByLinkFromTomsRoomToTheStreet) {
   StartTheGame("Easy");
+  // The whole way takes longer than the timed offer waits; its popup would take the stick's touches.
+  PopupUICanvas::Existing()->timerOfOffer = 1e9f;
   for (const char* door : {"cua10", "cua1", "cua2", "cua3", "cua4", "cua5", "cua6", "cua7", "cua8"}) {
     auto* d = dynamic_cast<IRestorableDoor*>(
         engine().FindByPath(std::string("House/Doors/") + door)->GetComponent<ItemCore>());

@@ -113,8 +113,8 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   EXPECT_FALSE(engine().FindByPath(kKey)->activeSelf());
   EXPECT_TRUE(RuntimeData::Instance()->Implements.empty());
 
-  // Quit, and start the game again on the same data folder: a later start announces Home and, with no
-  // menu to wait on, plays on from the save with the door still open.
+  // Quit, and start the game again on the same data folder: a later start waits on the home screen;
+  // Play, then Continue, plays on from the save with the door still open.
   engine().Quit();
   NewEngine();
   game_testing::ResetStorageStatics();
@@ -127,6 +127,9 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   InGameEvent::OnGameState.Add(&heard, &Heard::On);
   ASSERT_TRUE(engine().LoadSceneNow(0));
   Wait(3.0);
+  EXPECT_EQ(states, (std::vector{GameManager::GameState::Home}));
+  PlayOnFromHome();
+  Wait(0.1);
   InGameEvent::OnGameState.Remove(&heard, &Heard::On);
   EXPECT_EQ(states, (std::vector{GameManager::GameState::Home, GameManager::GameState::InGame}));
   EXPECT_EQ(engine().FindByPath(kDoor)->GetComponent<DoorObject>()->_State, ItemCore::State::Using);
@@ -173,9 +176,11 @@ TEST_F(TypicalEventTest, ALockedDoorTriedBeforeTheKeyWasFoundStaysLockedOnTheNex
   engine().Quit();
   NewEngine();
   game_testing::ResetStorageStatics();
+  journal_ = platform::ScriptedInput();  // its frames counted the old process's
   platform::log::Capture log;
   ASSERT_TRUE(engine().LoadSceneNow(0));
   Wait(3.0);
+  PlayOnFromHome();
   ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::InGame);
   auto* door = engine().FindByPath(kDoor)->GetComponent<DoorObject>();
   EXPECT_EQ(door->_require, PoolName::Key);

@@ -33,6 +33,7 @@ class HousePlayTest : public TouchPlayerTest {
     ASSERT_TRUE(engine().LoadSceneNow(0));
     sneakout::Manager::Existing()->Mode = "Easy";
     Wait(3.0);
+    PlayOnFromHome();
     ASSERT_EQ(sneakout::GameManager::Instance()->_GameState, sneakout::GameManager::GameState::InGame);
     player_ = engine().FindObjectOfType<sneakout::PlayerHandle>();
     look_ = engine().FindObjectOfType<sneakout::CameraLook>();

@@ -46,7 +46,7 @@ inline float FlatDistance(Vec3 a, Vec3 b) {
 class TouchPlayerTest : public GameTest {
  protected:
   // From the Loading scene into the house, as on a first start, on a 1280x720 screen, in `mode`
-  // ("Easy": nobody at home).
+  // ("Easy": nobody at home); on a later start through the home screen's Play (and Continue).
   void StartTheGame(const std::string& mode = "Hard") {
     journal_.AddScreenSize(Now(), 1280, 720);
     ASSERT_TRUE(engine().LoadSceneNow(0));
@@ -55,6 +55,8 @@ class TouchPlayerTest : public GameTest {
     Wait(3.0);
     ASSERT_EQ(engine().activeSceneIndex(), 1);
     ASSERT_NE(sneakout::GameManager::Instance(), nullptr);
+    // A data folder that has seen a start already opens on the home screen.
+    PlayOnFromHome();
     ASSERT_EQ(sneakout::GameManager::Instance()->_GameState, sneakout::GameManager::GameState::InGame);
     player_ = engine().FindObjectOfType<sneakout::PlayerHandle>();
     look_ = engine().FindObjectOfType<sneakout::CameraLook>();
@@ -65,6 +67,36 @@ class TouchPlayerTest : public GameTest {
     const platform::Rect stick = ring->GetComponent<platform::RectTransform>()->ScreenRect();
     stick_centre_ = stick.center();
     stick_reach_ = stick.width * 0.45f;
+  }
+
+  // A finger lands on the middle of the UI object at `path` and lifts; false when it is not on screen.
+  bool PressUi(const std::string& path) {
+    const platform::GameObject* object = engine().FindByPath(path);
+    if (!object || !object->activeInHierarchy()) return false;
+    const platform::Rect rect = object->GetComponent<platform::RectTransform>()->ScreenRect();
+    journal_.Tap(Now(), rect.center());
+    Frame(std::nullopt, std::nullopt);
+    Frame(std::nullopt, std::nullopt);
+    return true;
+  }
+  // A later start waits on the home screen: its Play, then Continue when the mode has a saved run, as
+  // a player presses them. Nothing when the run already plays.
+  void PlayOnFromHome() {
+    using State = sneakout::GameManager::GameState;
+    sneakout::GameManager* gm = sneakout::GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    if (gm->_GameState != State::Home) return;
+    journal_.AddScreenSize(Now(), 1280, 720);
+    Frame(std::nullopt, std::nullopt);
+    ASSERT_TRUE(PressUi("Screens/HomeUICanvas/BtnPlay"));
+    Wait(0.1);
+    if (gm->_GameState == State::Home) {
+      ASSERT_TRUE(PressUi("Screens/Popups/Continue/Panel/BtnContinue")) << "neither play nor the continue popup";
+      Wait(0.4);  // the popup's closing
+    }
+    ASSERT_EQ(gm->_GameState, State::InGame);
+    player_ = engine().FindObjectOfType<sneakout::PlayerHandle>();
+    look_ = engine().FindObjectOfType<sneakout::CameraLook>();
   }
 
   int64_t Now() { return engine().time().frameCount; }

@@ -322,6 +322,7 @@ TEST_F(MissionsTest, TheKeyCountsKeepsOverARestartAndTheWayLeadsToTheDoorItOpens
   ASSERT_TRUE(engine().LoadSceneNow(0));
   sneakout::Manager::Existing()->Mode = "Easy";  // the mode whose save he played
   Wait(3.0);
+  PlayOnFromHome();
   ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::InGame);
   player_ = engine().FindObjectOfType<PlayerHandle>();
   look_ = engine().FindObjectOfType<CameraLook>();

@@ -1,0 +1,153 @@
+#include "ui/computer_popup.h"
+
+#include "audio/sound_manager.h"
+#include "core/event_bus.h"
+#include "core/run_services.h"
+#include "core/static_variable.h"
+#include "persistence/game_runtime_data.h"
+#include "persistence/settings_override.h"
+#include "pools/pool_name.h"
+#include "platform/engine.h"
+#include "ui/popup_ui_canvas.h"
+
+namespace sneakout {
+namespace {
+
+void PlayStartWindows() {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayOnShot(Sound::StartWindows, 1);
+}
+
+bool ComputerLocked() {
+  GameRuntimeData* save = GameRuntimeData::Instance();
+  return !save || save->RequireComputerPassword();
+}
+
+bool LaptopLocked() {
+  GameRuntimeData* save = GameRuntimeData::Instance();
+  return !save || save->RequireLaptopPassword();
+}
+
+}  // namespace
+
+void ComputerPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSecond, const TextList& msg) {
+  if (p != Popup::Computer) {
+    PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
+    return;
+  }
+  StaticVariable::Hide(_computerMarlow.Get());
+  StaticVariable::Hide(_computerFather.Get());
+  if (platform::InputField* field = _InputField.Get()) field->SetTextWithoutNotify("");
+  PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
+  _passwordRequire = msg.size() > 0 ? msg[0] : "";
+  _idUser = msg.size() > 1 ? msg[1] : "";
+  _tween.Kill();
+  StaticVariable::Hide(_wrongPasswordObject.Get());
+  const int icon = _idUser == kMarlow ? 0 : 1;
+  if (platform::Text* name = _userNameText.Get()) name->text = _idUser == kMarlow ? "Tom" : _idUser;
+  if (platform::Image* image = _userUIImage.Get(); image && icon < static_cast<int>(_userIcons.size()))
+    if (const platform::Image* from = _userIcons[icon].Get()) image->sprite = from->sprite;
+  if (platform::Text* hint = _passwordHint.Get())
+    hint->text = _idUser == kMarlow ? "Hint - Password (Tom birthday)" : "Hint - Password (Wedding Year)";
+  if ((_idUser == kMarlow && !ComputerLocked()) || (_idUser == kDorian && !LaptopLocked())) {
+    PlayStartWindows();
+    OpenAccount();
+    return;
+  }
+  FocusField();
+}
+
+void ComputerPopup::FocusField() {
+  platform::InputField* field = _InputField.Get();
+  if (!field) return;
+  // The field's object shows with the popup at the end of this frame; it takes the keys from then on.
+  platform::Handle<platform::InputField> handle(field);
+  platform::Current().tasks().Enqueue([handle] {
+    if (platform::InputField* f = handle.Get(); f && f->gameObject()->activeInHierarchy()) f->ActivateInputField();
+  });
+}
+
+void ComputerPopup::ButtonPassword() {
+  platform::InputField* field = _InputField.Get();
+  if (!field) return;
+  _tween.Kill();
+  StaticVariable::Hide(_wrongPasswordObject.Get());
+  if (field->text() != _passwordRequire) {
+    StaticVariable::Show(_wrongPasswordObject.Get());
+    platform::Handle<platform::GameObject> mark = _wrongPasswordObject;
+    _tween = platform::tween::DelayedCall(kWrongSeconds, [mark] { StaticVariable::Hide(mark.Get()); }).SetTarget(this);
+    FocusField();
+    return;
+  }
+  field->DeactivateInputField();
+  PlayStartWindows();
+  OpenAccount();
+}
+
+void ComputerPopup::KeypadButton(const std::string& key) {
+  platform::InputField* field = _InputField.Get();
+  if (!field) return;
+  if (key == "Enter") {
+    ButtonPassword();
+  } else if (key == "Delete") {
+    std::string text = field->text();
+    if (!text.empty()) text.pop_back();
+    field->SetText(text);
+  } else {
+    field->SetText(field->text() + key);
+  }
+}
+
+void ComputerPopup::SkipButton() {
+  // The reward would set isSkipComplete; an advert not watched grants nothing.
+  NoOwnerYet("[ComputerPopup]", "AdManager.ShowRewardedAd, reward: the password skipped");
+}
+
+void ComputerPopup::Update() {
+  if (!isSkipComplete) return;
+  isSkipComplete = false;
+  if (platform::InputField* field = _InputField.Get()) field->SetTextWithoutNotify("****");
+  platform::tween::DelayedCall(kSkipSeconds, [this] {
+    PlayStartWindows();
+    OpenAccount();
+  }).SetTarget(this);
+}
+
+void ComputerPopup::OpenAccount() {
+  if (_idUser == kMarlow)
+    OpenComputer();
+  else if (_idUser == kDorian)
+    OpenLaptop();
+}
+
+void ComputerPopup::OpenComputer() {
+  if (GameRuntimeData* save = GameRuntimeData::Instance()) save->SetRequireComputerPassword(false);
+  StaticVariable::Show(_computerMarlow.Get());
+  StaticVariable::Show(_msgReady.Get());
+  StaticVariable::Hide(_msgSended.Get());
+}
+
+void ComputerPopup::OpenLaptop() {
+  if (GameRuntimeData* save = GameRuntimeData::Instance()) save->SetRequireLaptopPassword(false);
+  InGameEvent::OnGameMissionMethod(PoolName::Laptop, {"open laptop"});
+  StaticVariable::Show(_computerFather.Get());
+}
+
+void ComputerPopup::sendMessgae() {
+  NoOwnerYet("[ComputerPopup]", "ItemUICanvas.CreateItemTimer ComputerBell " + std::to_string(_ringAffter));
+}
+
+void ComputerPopup::Hide() {
+  // The flag is spent only by the laptop's popup: closing Tom's own computer after the laptop was
+  // unlocked must not use up the one rating request without showing it.
+  if (IsActive && popup == Popup::Computer && _idUser == kDorian && !LaptopLocked() &&
+      !SettingsOverride::GetBool(kRateFlag)) {
+    SettingsOverride::SetBool(kRateFlag, true);
+    platform::tween::DelayedCall(kRateDelay, [] {
+      if (PopupUICanvas* canvas = PopupUICanvas::Existing()) canvas->Popup(Popup::Rate);
+    });
+  }
+  if (platform::InputField* field = _InputField.Get(); field && IsActive) field->DeactivateInputField();
+  PopupCanvas::Hide();
+}
+
+}  // namespace sneakout

@@ -1,0 +1,345 @@
+#include "ui/popups.h"
+
+#include <cmath>
+
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "core/manager.h"
+#include "core/run_services.h"
+#include "core/static_timer_helper.h"
+#include "core/static_variable.h"
+#include "persistence/firebase_runtime_data.h"
+#include "persistence/game_runtime_data.h"
+#include "persistence/settings_override.h"
+#include "pools/pool_name.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "ui/popup_ui_canvas.h"
+#include "world/minimap_manager.h"
+
+#ifndef SNEAKOUT_STORE_URL
+#define SNEAKOUT_STORE_URL "https://play.google.com/store/apps/details?id=com.sneakout.escape"
+#endif
+
+namespace sneakout {
+
+namespace popup_steps {
+
+void Continuation(std::function<void()> then) {
+  NoOwnerYet("[Popup]", "AdManager.ShowInterstitialAdWithSpaceTime");
+  platform::Current().tasks().Enqueue(std::move(then));
+}
+
+void LeaveLevelReport() {
+  FirebaseRuntimeData* counters = FirebaseRuntimeData::Instance();
+  const int created = counters ? ++counters->numberCreate : 1;
+  const GameManager* gm = GameManager::Instance();
+  const int64_t start = gm ? gm->_startTime : StaticTimerHelper::CurrentTimeInSecond();
+  const std::string play_time = StaticTimerHelper::ConvertSeconds(StaticTimerHelper::CurrentTimeInSecond() - start);
+  NoOwnerYet("[Popup]", "FirebaseManager.EventLeaveLevel " + std::to_string(created) + " " + play_time);
+}
+
+void OpenStorePage() {
+  platform::Current().OpenURL(SNEAKOUT_STORE_URL);
+}
+
+}  // namespace popup_steps
+
+namespace {
+
+const platform::Color kChosen{0, 1, 0, 1};
+const platform::Color kNotChosen{1, 1, 1, 1};
+
+void ResetGame() {
+  if (GameManager* gm = GameManager::Instance()) gm->OnResetGame();
+}
+
+void SetState(GameState state) {
+  if (GameManager* gm = GameManager::Instance()) gm->_GameState = state;
+}
+
+void OpenPopup(Popup popup) {
+  if (PopupUICanvas* canvas = PopupUICanvas::Existing()) canvas->Popup(popup);
+}
+
+}  // namespace
+
+// --- Defeat -----------------------------------------------------------------------------------------
+
+void DefeatPopup::OnResetGame() {
+  popup_steps::Continuation([] {
+    popup_steps::LeaveLevelReport();
+    ResetGame();
+  });
+  Hide();
+}
+
+void DefeatPopup::OnReplayGame() {
+  Manager* manager = Manager::Existing();
+  if (!manager || manager->NumberOfReplay <= 0) {
+    popup_steps::Continuation([] {
+      if (Manager* m = Manager::Existing()) ++m->NumberOfReplay;
+      if (GameManager* gm = GameManager::Instance()) gm->OnReplayGame();
+    });
+    Hide();
+    return;
+  }
+  // From the second replay on, a chore for whoever caught him first.
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  const std::vector<std::string>* ids = gm->DeadBy == "NPC_Father"   ? &gm->GameFatherIDs
+                                        : gm->DeadBy == "NPC_Mother" ? &gm->GameMotherIDs
+                                                                     : nullptr;
+  std::string pick;
+  if (ids && !ids->empty())
+    pick = (*ids)[platform::Current().random().Range(0, static_cast<int>(ids->size()))];
+  gm->OnMiniGame(pick);
+  Hide();
+}
+
+// --- Difficulty -------------------------------------------------------------------------------------
+
+void DiffcultyPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSecond, const TextList& msg) {
+  PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
+  if (p != popup) return;
+  const Manager* manager = Manager::Existing();
+  Mode(manager ? manager->Mode : "Hard");
+}
+
+void DiffcultyPopup::Mode(const std::string& value) {
+  for (const auto& handle : modes) {
+    platform::GameObject* button = handle.Get();
+    if (!button) continue;
+    if (auto* image = button->GetComponent<platform::Image>()) image->color = button->name() == value ? kChosen : kNotChosen;
+  }
+  mode = value;
+  platform::Text* info = _infoMode.Get();
+  if (!info) return;
+  if (value == "Easy")
+    info->text = "Description: No parents at home.\nObjective :  Explore freely and escape without any risks.";
+  else if (value == "Normal")
+    info->text =
+        "Description: Mom moves around. Avoid her while dad stays still.\nObjective : Be strategic, time your "
+        "movements wisely, make your way out.";
+  else if (value == "Hard")
+    info->text = "Description: Both parents patrol.\nObjective : Stay hidden and escape without getting caught.";
+}
+
+void DiffcultyPopup::Play() {
+  if (Manager* manager = Manager::Existing()) manager->NumberOfOpen = 0;
+  InGameEvent::OnChangeModeMethod(mode);
+  popup_steps::LeaveLevelReport();
+  ResetGame();
+  Hide();
+}
+
+void DiffcultyPopup::NoChange() {
+  OpenPopup(Popup::Defeat);
+  Hide();
+}
+
+// --- Pause ------------------------------------------------------------------------------------------
+
+void PausePopup::ResumeButton() {
+  Hide();
+  SetState(GameState::InGame);
+}
+
+void PausePopup::SettingButton() {
+  Hide();
+  SetState(GameState::InGame);
+  OpenPopup(Popup::Setting);
+}
+
+void PausePopup::HomeButton() {
+  Hide();
+  popup_steps::Continuation([] {
+    popup_steps::LeaveLevelReport();
+    ResetGame();
+  });
+}
+
+// --- Setting ----------------------------------------------------------------------------------------
+
+void SettingPopup::Awake() {
+  if (platform::Slider* sound = _soundSlider.Get())
+    sound->onValueChanged.AddListener([this](float) { SoundChange(_soundSlider.Get()); });
+  if (platform::Slider* music = _musicSlider.Get())
+    music->onValueChanged.AddListener([this](float) { MusicChange(_musicSlider.Get()); });
+}
+
+void SettingPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSecond, const TextList& msg) {
+  const bool opening = p == popup && !IsActive;
+  PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
+  if (!opening) return;
+  // The sliders show what the sound record keeps, not where they were last dragged.
+  if (platform::Slider* sound = _soundSlider.Get())
+    if (const SoundManager* manager = SoundManager::Instance()) sound->SetValueWithoutNotify(manager->_audioVolume);
+  if (platform::Slider* music = _musicSlider.Get())
+    if (const MusicManager* manager = MusicManager::Instance()) music->SetValueWithoutNotify(manager->_musicVoluime);
+  ShowMarks(StoredGraphic());
+}
+
+void SettingPopup::SoundChange(const platform::Slider* slider) {
+  if (!slider) return;
+  if (SoundManager* manager = SoundManager::Instance()) manager->VolumeChange(slider->value());
+}
+
+void SettingPopup::MusicChange(const platform::Slider* slider) {
+  if (!slider) return;
+  if (MusicManager* manager = MusicManager::Instance()) manager->VolumeChange(slider->value());
+}
+
+void SettingPopup::ShowMarks(const std::string& typeGraphic) {
+  platform::Transform* content = _graphicContent.Get();
+  if (!content) return;
+  for (platform::Transform* option : content->children()) {
+    if (option->childCount() == 0 || option->GetChild(0)->childCount() == 0) continue;
+    StaticVariable::SetActiveWithMainThresh(option->GetChild(0)->GetChild(0), option->gameObject()->name() == typeGraphic);
+  }
+}
+
+void SettingPopup::Graphic(const std::string& typeGraphic) {
+  ShowMarks(typeGraphic);
+  for (int i = 0; i < 3; ++i) {
+    if (typeGraphic != kGraphicNames[i]) continue;
+    platform::Current().settings().SetInt(kGraphicKey, i);
+    ApplyStoredGraphic();
+  }
+}
+
+std::string SettingPopup::StoredGraphic() {
+  const int stored = platform::Current().settings().GetInt(kGraphicKey, 2);
+  return kGraphicNames[stored >= 0 && stored < 3 ? stored : 2];
+}
+
+void SettingPopup::ApplyStoredGraphic() {
+  // Low draws the house at 60 % of the window's pixels without smoothing; Medium at 80 % with 2x
+  // multisampling; High at full size with 4x. The window host applies them on its next frame.
+  struct Level {
+    float renderScale;
+    int antiAliasing;
+  };
+  static constexpr Level kLevels[] = {{0.6f, 0}, {0.8f, 2}, {1.0f, 4}};
+  const std::string stored = StoredGraphic();
+  for (int i = 0; i < 3; ++i) {
+    if (stored != kGraphicNames[i]) continue;
+    platform::DisplaySettings& display = platform::Current().display();
+    display.renderScale = kLevels[i].renderScale;
+    display.antiAliasing = kLevels[i].antiAliasing;
+  }
+}
+
+// --- Victory ----------------------------------------------------------------------------------------
+
+void VictoryPopup::OnResetGame() {
+  popup_steps::Continuation([] {
+    if (GameRuntimeData* save = GameRuntimeData::Instance()) {
+      save->NumberOfBallShoot = 1;
+      save->RemoveAllData();
+    }
+    if (Manager* manager = Manager::Existing()) manager->NumberOfReplay = 0;
+    if (GameRuntimeData* save = GameRuntimeData::Instance()) save->SetGameMode("");
+    popup_steps::LeaveLevelReport();
+    ResetGame();
+  });
+  Hide();
+}
+
+// --- Map --------------------------------------------------------------------------------------------
+
+void MapPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSecond, const TextList& msg) {
+  PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
+  if (p != popup) return;
+  if (MinimapManager* minimap = MinimapManager::Existing()) minimap->_State = MinimapManager::MinimapState::Minimap;
+}
+
+void MapPopup::Hide() {
+  const bool was_open = IsActive;
+  PopupCanvas::Hide();
+  if (!was_open) return;
+  if (MinimapManager* minimap = MinimapManager::Existing()) minimap->_State = MinimapManager::MinimapState::Ingame;
+  const Manager* manager = Manager::Existing();
+  if (!manager || manager->Scene == Scene::Ingame) NoOwnerYet("[MapPopup]", "TutorialSystem.HideTutorial");
+}
+
+// --- Rate -------------------------------------------------------------------------------------------
+
+void RatePopup::Rate() {
+  popup_steps::OpenStorePage();
+}
+
+// --- Continue ---------------------------------------------------------------------------------------
+
+void ContinuteGamePopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSecond, const TextList& msg) {
+  PopupCanvas::Show(p, actionFirst, actionSecond, msg);
+  if (p != popup) return;
+  _btnCreate = std::move(actionFirst);
+  _btnContinute = std::move(actionSecond);
+}
+
+void ContinuteGamePopup::BtnCreateGame() {
+  if (_btnCreate) _btnCreate();
+  Hide();
+}
+
+void ContinuteGamePopup::BtnContinute() {
+  if (_btnContinute) _btnContinute();
+  Hide();
+}
+
+// --- Notification -----------------------------------------------------------------------------------
+
+void NotificationPopup::Show(Popup p, PopupAction first, PopupAction second, const TextList& msg) {
+  PopupCanvas::Show(p, first, second, msg);
+  if (p != popup) return;
+  actionFirst = std::move(first);
+  actionSecond = std::move(second);
+}
+
+void NotificationPopup::BtnOne() {
+  platform::Handle<NotificationPopup> self(this);
+  platform::Current().tasks().Enqueue([self] {
+    if (NotificationPopup* p = self.Get()) p->Hide();
+  });
+  if (actionFirst) actionFirst();
+}
+
+void NotificationPopup::BtnTwo() {
+  platform::Handle<NotificationPopup> self(this);
+  platform::Current().tasks().Enqueue([self] {
+    if (NotificationPopup* p = self.Get()) p->Hide();
+  });
+  if (actionSecond) actionSecond();
+}
+
+// --- Offer ------------------------------------------------------------------------------------------
+
+void OfferPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSecond, const TextList& msg) {
+  const bool opening = p == popup && !IsActive;
+  PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
+  if (opening && !datas.empty()) target = datas[platform::Current().random().Range(0, static_cast<int>(datas.size()))];
+}
+
+void OfferPopup::Offer() {
+  const auto show_picture = [this](size_t shown) {
+    for (size_t i = 0; i < dataImages.size(); ++i)
+      StaticVariable::SetActiveWithMainThresh(dataImages[i].Get(), i == shown);
+  };
+  if (target == "Father") {
+    InGameEvent::OnGameMissionMethod(PoolName::Phone, {"call father to pizza"});
+    if (SoundManager* sounds = SoundManager::Instance())
+      sounds->PlaySoundAtLocation(Sound::CallSuccessed, transform()->position(), 1);
+    NoOwnerYet("[OfferPopup]", "ItemUICanvas.CreateItemTimer PizzaCalling 25");
+    show_picture(1);
+  } else if (target == "Mother") {
+    InGameEvent::OnGameMissionMethod(PoolName::DoorRing, {"ringggg"});
+    NoOwnerYet("[OfferPopup]", "ItemUICanvas.CreateItemTimer DoorBell 2");
+    show_picture(0);
+  }
+  PopupCanvas::Hide();
+}
+
+}  // namespace sneakout

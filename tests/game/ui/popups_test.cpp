@@ -1,0 +1,470 @@
+// The home screen and the popups in the real house, pressed as a player presses them: a finger on a
+// button's place on the screen, or a key, through the game's input. The whole loop from a fresh data
+// folder in each mode, a catch and its defeat, the fifth death's offer of another mode, the way out,
+// the timed offer, the computer's and the laptop's password screens, the pause and the settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+#include "core/event_bus.h"
+#include "core/game_manager.h"
+#include "core/manager.h"
+#include "game/npc/npc_fixture.h"
+#include "items/computers/computer_object.h"
+#include "persistence/game_runtime_data.h"
+#include "persistence/runtime_data.h"
+#include "persistence/settings_override.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+#include "ui/game_ui_canvas.h"
+#include "ui/popup_ui_canvas.h"
+#include "world/minimap_manager.h"
+
+using namespace sneakout;
+using npc_testing::State;
+using platform::Key;
+using platform::Vec3;
+
+namespace {
+
+constexpr const char* kHome = "Screens/HomeUICanvas";
+constexpr const char* kPopups = "Screens/Popups/";
+constexpr const char* kKey = "House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key";
+constexpr const char* kMonitor = "House/Props/Bedroom/Computer/Monitor";
+constexpr const char* kLaptop = "House/Props/LockedRoom/Laptop";
+
+std::string InPopup(const std::string& popup, const std::string& part) {
+  return std::string(kPopups) + popup + "/Panel/" + part;
+}
+
+// Every mission report, as "Kind/first type".
+struct MissionsHeard {
+  std::vector<std::string> heard;
+  MissionsHeard() { InGameEvent::OnGameMission.Add(this, &MissionsHeard::On); }
+  ~MissionsHeard() { InGameEvent::OnGameMission.Remove(this, &MissionsHeard::On); }
+  void On(PoolName id, const TextList& types) {
+    heard.push_back(std::string(platform::EnumToString(id)) + "/" + (types.empty() ? "" : types[0]));
+  }
+};
+
+class PopupsTest : public npc_testing::NpcTest {
+ protected:
+  PopupUICanvas& Popups() { return *PopupUICanvas::Existing(); }
+  GameManager::GameState GameStateNow() { return GameManager::Instance()->_GameState; }
+  bool Shown(const std::string& path) {
+    const platform::GameObject* object = engine().FindByPath(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object && object->activeInHierarchy();
+  }
+  void Press(const std::string& path) { ASSERT_TRUE(PressUi(path)) << path << " is not on the screen"; }
+  void PressKey(Key key) {
+    journal_.PressKey(Now(), key);
+    Frame(std::nullopt, std::nullopt);
+    Frame(std::nullopt, std::nullopt);
+  }
+  void Type(const std::string& text) {
+    journal_.AddText(Now(), text);
+    Frame(std::nullopt, std::nullopt);
+  }
+  // The kinds of popup open now; the canvas keeps it to one at most.
+  std::vector<Popup> OpenKinds() {
+    std::vector<Popup> open;
+    for (const auto& handle : Popups()._popupCanvas)
+      if (handle && handle->IsActive) open.push_back(handle->popup);
+    return open;
+  }
+  platform::Color ColorOf(const std::string& path) {
+    return engine().FindByPath(path)->GetComponent<platform::Image>()->color;
+  }
+  // Quit and launch the game again on the same data folder: the loading screen, then the house.
+  void Relaunch() {
+    engine().Quit();
+    NewEngine();
+    game_testing::ResetStorageStatics();
+    journal_ = platform::ScriptedInput();
+    journal_.AddScreenSize(Now(), 1280, 720);
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    Wait(3.0);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    player_ = engine().FindObjectOfType<PlayerHandle>();
+    look_ = engine().FindObjectOfType<CameraLook>();
+  }
+  bool KeyInDrawer() { return engine().FindByPath(kKey)->activeSelf(); }
+  // Mother in the hall and Tom in front of her: she sees him and catches him within a few seconds.
+  void CaughtByMother() {
+    Quiet();
+    PutNpc(Mother(), 40, 6, -90);
+    PutTom(28, 6, 90);
+    for (int frame = 0; frame < 60 * 4 && Mother()._state != State::Attack; ++frame)
+      Frame(std::nullopt, std::nullopt);
+    ASSERT_EQ(Mother()._state, State::Attack);
+  }
+  // Tom before his computer's screen, and a tap on it.
+  void TapTheComputer() {
+    PutTom(10, 34.5f, 0);
+    LookAt(At(kMonitor));
+    TapOn(At(kMonitor));
+    Wait(0.4);
+  }
+  void TapTheLaptop() {
+    PutTom(29, 17, 0);
+    LookAt(At(std::string(kLaptop) + "/Base"));
+    TapOn(At(std::string(kLaptop) + "/Base"));
+    Wait(0.4);
+  }
+  void ClearField() {
+    for (int i = 0; i < 8; ++i) PressKey(Key::Backspace);
+  }
+};
+
+const platform::Color kGreen{0, 1, 0, 1};
+const platform::Color kWhite{1, 1, 1, 1};
+
+class WholeLoop : public PopupsTest, public testing::WithParamInterface<const char*> {};
+
+}  // namespace
+
+// A fresh data folder in each mode: the first start plays at once; a later start waits on the home
+// screen, where a mode without a saved run plays at once, and one with a run asks first: Continue
+// restores it, New game clears it.
+TEST_P(WholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
+  const std::string mode = GetParam();
+  const std::string other = mode == std::string("Easy") ? "Normal" : "Easy";
+  StartTheGame(mode);
+  EXPECT_FALSE(Shown(kHome)) << "the first start goes straight into play";
+  EXPECT_TRUE(Shown("HUD/GameUICanvas"));
+  TakeTheBedroomKey();
+  ASSERT_EQ(RuntimeData::Instance()->Implements, std::vector<PoolName>{PoolName::Key});
+
+  // A later start: the menu, in the process's mode, over the house.
+  Relaunch();
+  ASSERT_EQ(GameStateNow(), GameState::Home);
+  EXPECT_TRUE(Shown(kHome));
+  EXPECT_FALSE(Shown("HUD/GameUICanvas"));
+  EXPECT_EQ(ColorOf(std::string(kHome) + "/Modes/Hard"), kGreen);
+  EXPECT_EQ(ColorOf(std::string(kHome) + "/Modes/Easy"), kWhite);
+  EXPECT_EQ(engine().FindByPath(std::string(kHome) + "/ModeInfo")->GetComponent<platform::Text>()->text,
+            "Both parents patrol. Stay hidden & escape!");
+  // A mode that has no saved run plays at once, in a fresh house.
+  Press(std::string(kHome) + "/Modes/" + other);
+  EXPECT_EQ(Manager::Existing()->Mode, other);
+  EXPECT_EQ(ColorOf(std::string(kHome) + "/Modes/" + other), kGreen);
+  Press(std::string(kHome) + "/BtnPlay");
+  Wait(0.3);
+  EXPECT_EQ(GameStateNow(), GameState::InGame);
+  EXPECT_TRUE(OpenKinds().empty()) << "no continue popup without a save";
+  EXPECT_TRUE(Shown("HUD/GameUICanvas"));
+  EXPECT_FALSE(Shown(kHome));
+  EXPECT_TRUE(KeyInDrawer());
+
+  // The mode of the first run has one: Continue restores it.
+  Relaunch();
+  Press(std::string(kHome) + "/Modes/" + mode);
+  Press(std::string(kHome) + "/BtnPlay");
+  Wait(0.3);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::ContinuteGame});
+  EXPECT_EQ(GameStateNow(), GameState::Home) << "nothing starts before the choice";
+  Press(InPopup("Continue", "BtnContinue"));
+  Wait(0.4);
+  EXPECT_EQ(GameStateNow(), GameState::InGame);
+  EXPECT_TRUE(OpenKinds().empty());
+  EXPECT_FALSE(KeyInDrawer()) << "the key he took stays taken";
+  EXPECT_EQ(Manager::Existing()->Mode, mode);
+
+  // New game clears the save: the key is back in the drawer, now and at the next start.
+  Relaunch();
+  Press(std::string(kHome) + "/Modes/" + mode);
+  Press(std::string(kHome) + "/BtnPlay");
+  Wait(0.3);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::ContinuteGame});
+  Press(InPopup("Continue", "BtnNew"));
+  Wait(0.4);
+  EXPECT_EQ(GameStateNow(), GameState::InGame);
+  EXPECT_TRUE(KeyInDrawer());
+  EXPECT_TRUE(GameRuntimeData::Instance()->GameItemInfomation().empty());
+  engine().Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMode, WholeLoop, testing::Values("Easy", "Normal", "Hard"));
+
+// Caught by his mother with no gas: Defeat. Play again reloads the house and resumes the run with
+// what he had done; the next defeat's replay goes the same way while no chore scene exists.
+TEST_F(PopupsTest, ACatchEndsInDefeatAndPlayAgainResumesTheRunWithItsObjects) {
+  Start("Hard");
+  TakeTheBedroomKey();
+  CaughtByMother();
+  Wait(5.0 + 3.3);  // the rescue runs out, she strikes, and the run ends three seconds later
+  ASSERT_EQ(GameManager::Instance()->_completeMessage, "Dead");
+  EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
+  EXPECT_TRUE(Shown(std::string(kPopups) + "Defeat"));
+  EXPECT_EQ(Manager::Existing()->NumberOfReplay, 0);
+
+  // Enter is the popup's main button: play again.
+  PressKey(Key::Return);
+  Wait(3.0);
+  ASSERT_EQ(GameStateNow(), GameState::InGame) << "the reloaded house resumes at once";
+  EXPECT_EQ(Manager::Existing()->NumberOfReplay, 1);
+  EXPECT_FALSE(KeyInDrawer()) << "the key he took stays taken";
+  EXPECT_EQ(RuntimeData::Instance()->Implements, std::vector<PoolName>{PoolName::Key});
+  EXPECT_FALSE(GameRuntimeData::Instance()->IsGameEvent);
+  EXPECT_TRUE(OpenKinds().empty());
+
+  GameManager::Instance()->DeadBy = "NPC_Mother";
+  GameManager::Instance()->OnGameComplete("Dead");
+  Wait(0.4);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
+  Press(InPopup("Defeat", "BtnReplay"));
+  Wait(3.0);
+  EXPECT_EQ(GameStateNow(), GameState::InGame) << "no chore scene yet: the second replay resumes too";
+  EXPECT_FALSE(KeyInDrawer());
+}
+
+// The first five deaths of a process open Defeat, also with a victory between them; the sixth offers
+// the modes, the one played in green. Another mode and Play start the house again in it.
+TEST_F(PopupsTest, EveryDeathOpensDefeatUntilFiveAreCountedAndTheNextOffersAnotherMode) {
+  StartTheGame("Normal");
+  GameManager* gm = GameManager::Instance();
+  struct Step {
+    const char* result;
+    Popup popup;
+  };
+  const Step steps[] = {{"Dead", Popup::Defeat},    {"Dead", Popup::Defeat}, {"Victory", Popup::Victory},
+                        {"Dead", Popup::Defeat},    {"Dead", Popup::Defeat}, {"Dead", Popup::Defeat},
+                        {"Dead", Popup::Difficulty}};
+  for (const Step& step : steps) {
+    gm->_GameState = GameState::InGame;
+    gm->OnGameComplete(step.result);
+    Wait(0.4);
+    EXPECT_EQ(OpenKinds(), std::vector<Popup>{step.popup}) << "at most one popup, and the right one";
+  }
+  EXPECT_EQ(Manager::Existing()->NumberOfDead, 0);
+  const std::string modes = InPopup("Difficulty", "Modes/");
+  EXPECT_EQ(ColorOf(modes + "Normal"), kGreen);
+  EXPECT_EQ(ColorOf(modes + "Hard"), kWhite);
+  const auto info = [&] { return engine().FindByPath(InPopup("Difficulty", "Info"))->GetComponent<platform::Text>()->text; };
+  EXPECT_EQ(info(), "Description: Mom moves around. Avoid her while dad stays still.\nObjective : Be strategic, "
+                    "time your movements wisely, make your way out.");
+
+  // Keep the mode: back to Defeat.
+  PressKey(Key::Escape);
+  Wait(0.4);
+  EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
+  for (int death = 1; death <= 5; ++death) gm->OnGameComplete("Dead");
+  Wait(0.4);
+  EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat}) << "five more are counted first";
+  gm->OnGameComplete("Dead");
+  Wait(0.4);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Difficulty});
+  Press(modes + "Easy");
+  EXPECT_EQ(ColorOf(modes + "Easy"), kGreen);
+  EXPECT_EQ(ColorOf(modes + "Normal"), kWhite);
+  EXPECT_EQ(info(), "Description: No parents at home.\nObjective :  Explore freely and escape without any risks.");
+  Press(InPopup("Difficulty", "BtnPlay"));
+  Wait(3.0);
+  EXPECT_EQ(Manager::Existing()->Mode, "Easy");
+  EXPECT_EQ(GameStateNow(), GameState::Home) << "the house loaded again, on its menu";
+  EXPECT_TRUE(OpenKinds().empty());
+}
+
+// At the way out: Victory, whose home button ends the game of that mode for good.
+TEST_F(PopupsTest, TheWayOutOpensVictoryAndItsHomeButtonClearsTheMode) {
+  StartTheGame("Easy");
+  TakeTheBedroomKey();
+  PutTom(-30, 76, 0);
+  Wait(0.5);
+  ASSERT_EQ(GameManager::Instance()->_completeMessage, "Victory");
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Victory});
+  Manager::Existing()->NumberOfReplay = 3;
+  Press(InPopup("Victory", "BtnHome"));
+  Wait(3.0);
+  EXPECT_EQ(GameStateNow(), GameState::Home);
+  EXPECT_EQ(Manager::Existing()->NumberOfReplay, 0);
+  EXPECT_TRUE(GameRuntimeData::Instance()->GameItemInfomation().empty()) << "the won run is gone";
+  EXPECT_TRUE(KeyInDrawer());
+  // The house reads its save as it loads, which makes a fresh one for the mode: Play may ask, and
+  // either answer starts from the beginning.
+  PlayOnFromHome();
+  EXPECT_TRUE(KeyInDrawer());
+  EXPECT_EQ(GameRuntimeData::Instance()->MissionNumber(), 0);
+}
+
+// The offer comes after 90 s of play counted while nobody is on Tom's heels and no popup is open; each
+// pause takes 20 s off.
+TEST_F(PopupsTest, TheOfferComesAfterNinetySecondsOfUninterruptedPlay) {
+  StartTheGame("Easy");
+  const float played = Popups()._timerOfOffer;
+  Wait(5.0);
+  EXPECT_NEAR(Popups()._timerOfOffer, played + 5.0f, 0.1f) << "play counts";
+  Popups()._timerOfOffer = 80;  // as after 80 s of play
+
+  GameManager::Instance()->DeadBy = "NPC_Mother";  // a parent follows him
+  Wait(15.0);
+  EXPECT_NEAR(Popups()._timerOfOffer, 80.0f, 0.1f);
+  GameManager::Instance()->DeadBy.clear();
+
+  PressKey(Key::Escape);  // the pause button's key
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Pause});
+  EXPECT_EQ(GameStateNow(), GameState::Pause);
+  EXPECT_NEAR(Popups()._timerOfOffer, 60.0f, 0.1f);
+  Wait(15.0);
+  EXPECT_NEAR(Popups()._timerOfOffer, 60.0f, 0.1f) << "not while a popup is open";
+  PressKey(Key::Escape);  // closes the pause, and only that
+  Wait(0.1);
+  EXPECT_TRUE(OpenKinds().empty());
+  EXPECT_EQ(GameStateNow(), GameState::InGame);
+
+  Wait(29.5);
+  EXPECT_TRUE(OpenKinds().empty());
+  Wait(1.0);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Offer});
+  EXPECT_NEAR(Popups()._timerOfOffer, 0.0f, 0.1f);
+  MissionsHeard missions;
+  Press(InPopup("Offer", "BtnAccept"));
+  Wait(0.4);
+  EXPECT_TRUE(OpenKinds().empty());
+  ASSERT_EQ(missions.heard.size(), 1u);
+  EXPECT_TRUE(missions.heard[0] == "Phone/call father to pizza" || missions.heard[0] == "DoorRing/ringggg")
+      << missions.heard[0];
+}
+
+// Tom's computer: the keyboard types into its password, a wrong one is marked for a second and a
+// second wrong entry within it starts the second again; his birthday opens the desktop, which stays
+// open for the game. Closing it never asks for a rating.
+TEST_F(PopupsTest, TheComputersPasswordTakesTheKeyboardAndMarksAWrongEntryForASecond) {
+  StartTheGame("Easy");
+  TapTheComputer();
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
+  EXPECT_EQ(engine().FindByPath(InPopup("Computer", "Login/UserName"))->GetComponent<platform::Text>()->text, "Tom");
+  EXPECT_EQ(engine().FindByPath(InPopup("Computer", "Login/Hint"))->GetComponent<platform::Text>()->text,
+            "Hint - Password (Tom birthday)");
+  const std::string wrong = InPopup("Computer", "Login/Wrong");
+  const auto* field = engine().FindByPath(InPopup("Computer", "Login/Password"))->GetComponent<platform::InputField>();
+
+  Type("1234");
+  EXPECT_EQ(field->text(), "1234");
+  EXPECT_EQ(GameUICanvas::Existing()->timerSpeed, 0.0f) << "the 1 typed is no power's key";
+  PressKey(Key::Return);
+  EXPECT_TRUE(Shown(wrong));
+  Wait(0.6);
+  PressKey(Key::Return);  // wrong again within the second
+  Wait(0.6);
+  EXPECT_TRUE(Shown(wrong)) << "the second entry started the second again";
+  Wait(0.5);
+  EXPECT_FALSE(Shown(wrong));
+
+  ClearField();
+  EXPECT_EQ(field->text(), "");
+  Type("6071");
+  PressKey(Key::Return);
+  Wait(0.1);
+  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopMarlow")));
+  EXPECT_FALSE(GameRuntimeData::Instance()->RequireComputerPassword());
+  PressKey(Key::Escape);
+  Wait(0.5);
+  EXPECT_TRUE(OpenKinds().empty()) << "no rating for Tom's own computer";
+  EXPECT_EQ(GameStateNow(), GameState::InGame) << "the Esc that closed it paused nothing";
+
+  // Unlocked once: the desktop at once.
+  TapTheComputer();
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
+  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopMarlow")));
+}
+
+// The father's laptop wants its charger, then its password; closing it unlocked asks for a rating
+// once per installation.
+TEST_F(PopupsTest, TheUnlockedLaptopAsksForARatingOnceWhenItsPopupCloses) {
+  StartTheGame("Easy");
+  TapTheLaptop();
+  EXPECT_TRUE(OpenKinds().empty()) << "a flat laptop opens nothing";
+  EXPECT_TRUE(Shown(std::string(kLaptop) + "/Screen Off/nobaterry"));
+  Wait(1.1);
+  EXPECT_FALSE(Shown(std::string(kLaptop) + "/Screen Off/nobaterry"));
+
+  RuntimeData::Instance()->Implements.push_back(PoolName::Charger);  // the garage's charger
+  TapTheLaptop();
+  EXPECT_TRUE(engine().FindByPath(kLaptop)->GetComponent<LaptopObject>()->IsCharge);
+  EXPECT_TRUE(RuntimeData::Instance()->Implements.empty()) << "the charger is used up";
+  EXPECT_TRUE(OpenKinds().empty());
+
+  MissionsHeard missions;
+  TapTheLaptop();
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
+  EXPECT_EQ(engine().FindByPath(InPopup("Computer", "Login/UserName"))->GetComponent<platform::Text>()->text,
+            "Dorian Vell");
+  Type("1998");
+  PressKey(Key::Return);
+  Wait(0.1);
+  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopFather")));
+  EXPECT_EQ(missions.heard, std::vector<std::string>{"Laptop/open laptop"});
+  EXPECT_FALSE(SettingsOverride::GetBool("IsRate_Computer"));
+  PressKey(Key::Escape);
+  Wait(0.5);
+  EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Rate});
+  EXPECT_TRUE(SettingsOverride::GetBool("IsRate_Computer"));
+  PressKey(Key::Escape);
+  Wait(0.5);
+  EXPECT_TRUE(OpenKinds().empty());
+
+  TapTheLaptop();
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
+  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopFather"))) << "unlocked for the game";
+  PressKey(Key::Escape);
+  Wait(0.5);
+  EXPECT_TRUE(OpenKinds().empty()) << "the rating was asked for once";
+}
+
+// Pause by its key, the settings from it: the sliders show the stored volumes, a graphics option moves
+// its mark and changes how the window draws, and is remembered. The map opens over play and closes
+// on Esc without pausing.
+TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
+  StartTheGame("Easy");
+  SoundManager::Instance()->VolumeChange(0.4f);
+  MusicManager::Instance()->VolumeChange(0.7f);
+  PressKey(Key::Escape);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Pause});
+  EXPECT_EQ(GameStateNow(), GameState::Pause);
+  Wait(0.3);
+  Press(InPopup("Pause", "BtnSetting"));
+  Wait(0.4);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Setting});
+  EXPECT_EQ(GameStateNow(), GameState::InGame);
+  EXPECT_FLOAT_EQ(engine().FindByPath(InPopup("Setting", "Sound"))->GetComponent<platform::Slider>()->value(), 0.4f);
+  EXPECT_FLOAT_EQ(engine().FindByPath(InPopup("Setting", "Music"))->GetComponent<platform::Slider>()->value(), 0.7f);
+  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/High/Box/Check"))) << "High until chosen otherwise";
+
+  Press(InPopup("Setting", "Graphic/Low"));
+  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Low/Box/Check")));
+  EXPECT_FALSE(Shown(InPopup("Setting", "Graphic/High/Box/Check")));
+  EXPECT_FALSE(Shown(InPopup("Setting", "Graphic/Medium/Box/Check")));
+  EXPECT_LT(engine().display().renderScale, 1.0f);
+  EXPECT_EQ(engine().display().antiAliasing, 0);
+  PressKey(Key::Escape);
+  Wait(0.5);
+  EXPECT_TRUE(OpenKinds().empty());
+  EXPECT_EQ(GameStateNow(), GameState::InGame) << "the Esc that closed the settings paused nothing";
+
+  SettingsOverride::SetBool("tutorial_3rd", true);  // the map button shows once the tutorial has shown it
+  GameUICanvas::Existing()->CheckingMinimap();
+  Wait(0.1);
+  Press("HUD/GameUICanvas/Handle/BtnMap");
+  Wait(0.1);
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Map});
+  EXPECT_EQ(MinimapManager::Instance()->_State, MinimapManager::MinimapState::Minimap);
+  PressKey(Key::Escape);
+  Wait(0.5);
+  EXPECT_TRUE(OpenKinds().empty());
+  EXPECT_EQ(MinimapManager::Instance()->_State, MinimapManager::MinimapState::Ingame);
+
+  // The graphics choice outlives the process.
+  Relaunch();
+  EXPECT_LT(engine().display().renderScale, 1.0f);
+  PlayOnFromHome();
+  PressKey(Key::Escape);
+  Wait(0.3);
+  Press(InPopup("Pause", "BtnSetting"));
+  Wait(0.4);
+  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Low/Box/Check")));
+}
