@@ -13,16 +13,16 @@
 namespace sneakout {
 namespace {
 
-void PlayStartWindows() {
+void ComputerPlayStartWindows() {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayOnShot(Sound::StartWindows, 1);
 }
 
-bool ComputerLocked() {
+bool ComputerPopupMarlowLocked() {
   GameRuntimeData* save = GameRuntimeData::Instance();
   return !save || save->RequireComputerPassword();
 }
 
-bool LaptopLocked() {
+bool ComputerPopupLaptopLocked() {
   GameRuntimeData* save = GameRuntimeData::Instance();
   return !save || save->RequireLaptopPassword();
 }
@@ -48,8 +48,8 @@ void ComputerPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSec
     if (const platform::Image* from = _userIcons[icon].Get()) image->sprite = from->sprite;
   if (platform::Text* hint = _passwordHint.Get())
     hint->text = _idUser == kMarlow ? "Hint - Password (Tom birthday)" : "Hint - Password (Wedding Year)";
-  if ((_idUser == kMarlow && !ComputerLocked()) || (_idUser == kDorian && !LaptopLocked())) {
-    PlayStartWindows();
+  if ((_idUser == kMarlow && !ComputerPopupMarlowLocked()) || (_idUser == kDorian && !ComputerPopupLaptopLocked())) {
+    ComputerPlayStartWindows();
     OpenAccount();
     return;
   }
@@ -79,7 +79,7 @@ void ComputerPopup::ButtonPassword() {
     return;
   }
   field->DeactivateInputField();
-  PlayStartWindows();
+  ComputerPlayStartWindows();
   OpenAccount();
 }
 
@@ -107,7 +107,7 @@ void ComputerPopup::Update() {
   isSkipComplete = false;
   if (platform::InputField* field = _InputField.Get()) field->SetTextWithoutNotify("****");
   platform::tween::DelayedCall(kSkipSeconds, [this] {
-    PlayStartWindows();
+    ComputerPlayStartWindows();
     OpenAccount();
   }).SetTarget(this);
 }
@@ -139,7 +139,7 @@ void ComputerPopup::sendMessgae() {
 void ComputerPopup::Hide() {
   // The flag is spent only by the laptop's popup: closing Tom's own computer after the laptop was
   // unlocked must not use up the one rating request without showing it.
-  if (IsActive && popup == Popup::Computer && _idUser == kDorian && !LaptopLocked() &&
+  if (IsActive && popup == Popup::Computer && _idUser == kDorian && !ComputerPopupLaptopLocked() &&
       !SettingsOverride::GetBool(kRateFlag)) {
     SettingsOverride::SetBool(kRateFlag, true);
     platform::tween::DelayedCall(kRateDelay, [] {

@@ -15,19 +15,19 @@
 namespace sneakout {
 namespace {
 
-std::string CurrentMode() {
+std::string HomeCurrentMode() {
   const Manager* manager = Manager::Existing();
   return manager ? manager->Mode : "Hard";
 }
 
-std::string Lower(std::string text) {
+std::string HomeLower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
 // The saved objects and missions of the mode back in the house, announced without animation so the
 // HUD fills its mission panel.
-void RestoreRun() {
+void HomeRestoreRun() {
   RunServices::Get().RestoreSavedObjects();
   RunServices::Get().LoadMission();
   InGameEvent::OnGameMissionCompleteMethod(true);
@@ -36,7 +36,7 @@ void RestoreRun() {
 }  // namespace
 
 void HomeUICanvas::Start() {
-  SelectModeButton(CurrentMode());
+  SelectModeButton(HomeCurrentMode());
 }
 
 void HomeUICanvas::SelectModeButton(const std::string& mode) {
@@ -59,7 +59,7 @@ void HomeUICanvas::SelectModeButton(const std::string& mode) {
 
 void HomeUICanvas::PlayButton() {
   GameRuntimeData* save = GameRuntimeData::Instance();
-  if (save && save->IsMode(CurrentMode())) {
+  if (save && save->IsMode(HomeCurrentMode())) {
     platform::Handle<HomeUICanvas> self(this);
     const auto new_game = [self] {
       if (GameRuntimeData* data = GameRuntimeData::Instance()) {
@@ -72,14 +72,14 @@ void HomeUICanvas::PlayButton() {
     const auto continue_game = [self] {
       HomeUICanvas* home = self.Get();
       if (!home) return;
-      home->SelectModeButton(CurrentMode());
-      RestoreRun();
+      home->SelectModeButton(HomeCurrentMode());
+      HomeRestoreRun();
       home->StartGame();
     };
     if (PopupUICanvas* popups = PopupUICanvas::Existing()) popups->Popup(Popup::ContinuteGame, new_game, continue_game);
     return;
   }
-  RestoreRun();
+  HomeRestoreRun();
   StartGame();
 }
 
@@ -89,7 +89,7 @@ void HomeUICanvas::StartGame() {
   if (gm && gm->_GameState != GameState::Home) return;
   Manager* manager = Manager::Existing();
   if (manager) manager->NumberOfReplay = 0;
-  RunServices::Get().LogEvent("game_mode_" + Lower(CurrentMode()));
+  RunServices::Get().LogEvent("game_mode_" + HomeLower(HomeCurrentMode()));
   if (gm) gm->_GameState = GameState::InGame;
   RunServices::Get().PlayMusic("Main");
   InGameEvent::OnTutorialEventMethod("_tutorial_1st");

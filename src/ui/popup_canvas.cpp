@@ -8,7 +8,7 @@ namespace sneakout {
 namespace {
 
 // The panel's own tweens and its rectangle's (a UI tween's target is the component it moves).
-void StopPanel(platform::Transform* box, platform::RectTransform* rect) {
+void PopupStopPanel(platform::Transform* box, platform::RectTransform* rect) {
   platform::tween::Kill(box);
   if (rect) platform::tween::Kill(rect);
 }
@@ -40,21 +40,21 @@ void PopupCanvas::PlayOpening() {
   switch (popupAnimation) {
     case PopupAnimation::None:
       // A closing that was under way (the animation changed since) never hides it now.
-      StopPanel(box, rect);
+      PopupStopPanel(box, rect);
       break;
     case PopupAnimation::Punch:
       box->SetLocalScale(platform::Vec3(1));
-      StopPanel(box, rect);
+      PopupStopPanel(box, rect);
       platform::tween::PunchScale(box, platform::Vec3(0.1f), kPunchSeconds, 2, 0.2f);
       break;
     case PopupAnimation::MoveToUp:
-      StopPanel(box, rect);
+      PopupStopPanel(box, rect);
       if (!rect) break;
       rect->anchoredPosition.y = -kOffScreen;
       platform::ui::AnchorMove(rect, {rect->anchoredPosition.x, 0}, kMoveSeconds);
       break;
     case PopupAnimation::MoveToRight:
-      StopPanel(box, rect);
+      PopupStopPanel(box, rect);
       if (!rect) break;
       rect->anchoredPosition.x = kOffScreen;
       platform::ui::AnchorMove(rect, {0, rect->anchoredPosition.y}, kMoveSeconds);
@@ -68,10 +68,10 @@ void PopupCanvas::PlayClosing() {
   // The hide at the end of a closing is the popup's own: a Show in between kills the tween first.
   const auto hide_self = [this] { StaticVariable::Hide(gameObject()); };
   if (popupAnimation == PopupAnimation::Punch && box) {
-    StopPanel(box, rect);
+    PopupStopPanel(box, rect);
     platform::tween::Scale(box, 0.0f, kPunchSeconds).OnComplete(hide_self);
   } else if (popupAnimation == PopupAnimation::MoveToUp && rect) {
-    StopPanel(box, rect);
+    PopupStopPanel(box, rect);
     platform::ui::AnchorMove(rect, {rect->anchoredPosition.x, -kOffScreen}, kMoveSeconds).OnComplete(hide_self);
   } else {
     hide_self();

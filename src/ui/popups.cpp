@@ -49,18 +49,18 @@ void OpenStorePage() {
 
 namespace {
 
-const platform::Color kChosen{0, 1, 0, 1};
-const platform::Color kNotChosen{1, 1, 1, 1};
+const platform::Color kPopupChosenTint{0, 1, 0, 1};
+const platform::Color kPopupOtherTint{1, 1, 1, 1};
 
-void ResetGame() {
+void PopupResetGame() {
   if (GameManager* gm = GameManager::Instance()) gm->OnResetGame();
 }
 
-void SetState(GameState state) {
+void PopupSetState(GameState state) {
   if (GameManager* gm = GameManager::Instance()) gm->_GameState = state;
 }
 
-void OpenPopup(Popup popup) {
+void PopupOpen(Popup popup) {
   if (PopupUICanvas* canvas = PopupUICanvas::Existing()) canvas->Popup(popup);
 }
 
@@ -71,7 +71,7 @@ void OpenPopup(Popup popup) {
 void DefeatPopup::OnResetGame() {
   popup_steps::Continuation([] {
     popup_steps::LeaveLevelReport();
-    ResetGame();
+    PopupResetGame();
   });
   Hide();
 }
@@ -112,7 +112,7 @@ void DiffcultyPopup::Mode(const std::string& value) {
   for (const auto& handle : modes) {
     platform::GameObject* button = handle.Get();
     if (!button) continue;
-    if (auto* image = button->GetComponent<platform::Image>()) image->color = button->name() == value ? kChosen : kNotChosen;
+    if (auto* image = button->GetComponent<platform::Image>()) image->color = button->name() == value ? kPopupChosenTint : kPopupOtherTint;
   }
   mode = value;
   platform::Text* info = _infoMode.Get();
@@ -131,12 +131,12 @@ void DiffcultyPopup::Play() {
   if (Manager* manager = Manager::Existing()) manager->NumberOfOpen = 0;
   InGameEvent::OnChangeModeMethod(mode);
   popup_steps::LeaveLevelReport();
-  ResetGame();
+  PopupResetGame();
   Hide();
 }
 
 void DiffcultyPopup::NoChange() {
-  OpenPopup(Popup::Defeat);
+  PopupOpen(Popup::Defeat);
   Hide();
 }
 
@@ -144,20 +144,20 @@ void DiffcultyPopup::NoChange() {
 
 void PausePopup::ResumeButton() {
   Hide();
-  SetState(GameState::InGame);
+  PopupSetState(GameState::InGame);
 }
 
 void PausePopup::SettingButton() {
   Hide();
-  SetState(GameState::InGame);
-  OpenPopup(Popup::Setting);
+  PopupSetState(GameState::InGame);
+  PopupOpen(Popup::Setting);
 }
 
 void PausePopup::HomeButton() {
   Hide();
   popup_steps::Continuation([] {
     popup_steps::LeaveLevelReport();
-    ResetGame();
+    PopupResetGame();
   });
 }
 
@@ -211,18 +211,19 @@ void SettingPopup::Graphic(const std::string& typeGraphic) {
 }
 
 std::string SettingPopup::StoredGraphic() {
-  const int stored = platform::Current().settings().GetInt(kGraphicKey, 2);
-  return kGraphicNames[stored >= 0 && stored < 3 ? stored : 2];
+  // Medium, the window's own look, until the player chooses.
+  const int stored = platform::Current().settings().GetInt(kGraphicKey, 1);
+  return kGraphicNames[stored >= 0 && stored < 3 ? stored : 1];
 }
 
 void SettingPopup::ApplyStoredGraphic() {
-  // Low draws the house at 60 % of the window's pixels without smoothing; Medium at 80 % with 2x
-  // multisampling; High at full size with 4x. The window host applies them on its next frame.
+  // Low draws the house at 60 % of the window's pixels, Medium at full size, both without smoothing;
+  // High at full size with 4x multisampling. The window host applies them on its next frame.
   struct Level {
     float renderScale;
     int antiAliasing;
   };
-  static constexpr Level kLevels[] = {{0.6f, 0}, {0.8f, 2}, {1.0f, 4}};
+  static constexpr Level kLevels[] = {{0.6f, 0}, {1.0f, 0}, {1.0f, 4}};
   const std::string stored = StoredGraphic();
   for (int i = 0; i < 3; ++i) {
     if (stored != kGraphicNames[i]) continue;
@@ -243,7 +244,7 @@ void VictoryPopup::OnResetGame() {
     if (Manager* manager = Manager::Existing()) manager->NumberOfReplay = 0;
     if (GameRuntimeData* save = GameRuntimeData::Instance()) save->SetGameMode("");
     popup_steps::LeaveLevelReport();
-    ResetGame();
+    PopupResetGame();
   });
   Hide();
 }

@@ -92,8 +92,8 @@ class SettingPopup : public PopupCanvas {
   // "Low", "Medium" or "High": the check mark moves there and the window draws so from now on.
   void Graphic(const std::string& typeGraphic);
 
-  // The stored graphics choice (High when none) applied to the display; the popup canvas does it when
-  // the house loads.
+  // The stored graphics choice (Medium when none) applied to the display; the popup canvas does it
+  // when the house loads.
   static void ApplyStoredGraphic();
   static std::string StoredGraphic();
 

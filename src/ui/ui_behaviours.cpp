@@ -7,9 +7,9 @@
 namespace sneakout {
 namespace {
 
-constexpr float kBetweenAnimations = 0.1f;
-constexpr float kPopGrow = 1.2f;
-constexpr float kBob = 0.5f;
+constexpr float kDWBetweenAnimations = 0.1f;
+constexpr float kDWPopGrow = 1.2f;
+constexpr float kDWBob = 0.5f;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ platform::Routine DWAnimation::PlayAll() {
     auto done = std::make_shared<bool>(false);
     PlayAnimation(type, [done] { *done = true; });
     while (!*done) co_await platform::NextFrame();
-    co_await platform::WaitSeconds(kBetweenAnimations);
+    co_await platform::WaitSeconds(kDWBetweenAnimations);
   }
 }
 
@@ -38,7 +38,7 @@ void DWAnimation::PlayAnimation(DWAnimtionType type, std::function<void()> callB
   switch (type) {
     case DWAnimtionType::Scale: {
       _originalScale = t->localScale();
-      _toScale = _originalScale * kPopGrow;
+      _toScale = _originalScale * kDWPopGrow;
       t->SetLocalScale(platform::Vec3(0));
       platform::tween::Kill(t);
       const platform::Vec3 back = _originalScale;
@@ -60,10 +60,10 @@ void DWAnimation::PlayAnimation(DWAnimtionType type, std::function<void()> callB
     case DWAnimtionType::LoopVertical: {
       if (!bob_limits_set_) {
         const platform::Vec3 at = t->position();
-        maxY = at.y + kBob;
-        minY = at.y - kBob;
-        maxX = at.x + kBob;
-        minX = at.x - kBob;
+        maxY = at.y + kDWBob;
+        minY = at.y - kDWBob;
+        maxX = at.x + kDWBob;
+        minX = at.x - kDWBob;
         bob_limits_set_ = true;
       }
       const bool up_down = type == DWAnimtionType::LoopHorizontal;

@@ -169,6 +169,10 @@ void SceneRenderer::Render(platform::Engine& engine, int width, int height) {
   glDepthFunc(GL_LEQUAL);
 
   bool screen_cleared = false;
+  const platform::DisplaySettings& display = engine.display();
+  int screen_w = width, screen_h = height;
+  GLuint screen_fbo = 0;
+  bool screen_target_begun = false;
   for (platform::Camera* camera : cameras) {
     int w = width, h = height;
     if (camera->targetTexture) {
@@ -176,7 +180,14 @@ void SceneRenderer::Render(platform::Engine& engine, int width, int height) {
       w = camera->targetTexture->width();
       h = camera->targetTexture->height();
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (!screen_target_begun) {
+        screen_fbo = screen_target_.Begin(width, height, display.renderScale, display.antiAliasing, &screen_w,
+                                          &screen_h);
+        screen_target_begun = true;
+      }
+      w = screen_w;
+      h = screen_h;
+      glBindFramebuffer(GL_FRAMEBUFFER, screen_fbo);
       if (!screen_cleared && camera->clearFlags != platform::CameraClearFlags::SolidColor) {
         // Whatever was on screen last frame must not show through a first camera that keeps colour.
         glClearColor(0, 0, 0, 1);
@@ -188,6 +199,7 @@ void SceneRenderer::Render(platform::Engine& engine, int width, int height) {
     DrawCamera(*camera, w, h);
     ++stats_.cameras;
   }
+  if (screen_target_begun) screen_target_.Finish(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (!screen_cleared) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/desktop/gl_util.h"
+#include "host/desktop/screen_target.h"
 #include "host/desktop/gpu_textures.h"
 #include "host/desktop/occlusion_culling.h"
 #include "host/desktop/primitive_meshes.h"
@@ -118,6 +119,8 @@ class SceneRenderer {
     int camera_serial = -1;       // the camera whose matrices it holds
     uint64_t light_mask = ~0ull;  // the lights it holds
   };
+
+  ScreenTarget screen_target_;  // the screen cameras' picture at the game's render scale and smoothing
 
   void Gather(platform::Engine& engine);
   void Walk(platform::GameObject* object, const platform::Mat4& parent, int outline);

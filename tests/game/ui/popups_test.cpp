@@ -433,7 +433,7 @@ TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
   EXPECT_EQ(GameStateNow(), GameState::InGame);
   EXPECT_FLOAT_EQ(engine().FindByPath(InPopup("Setting", "Sound"))->GetComponent<platform::Slider>()->value(), 0.4f);
   EXPECT_FLOAT_EQ(engine().FindByPath(InPopup("Setting", "Music"))->GetComponent<platform::Slider>()->value(), 0.7f);
-  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/High/Box/Check"))) << "High until chosen otherwise";
+  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Medium/Box/Check"))) << "Medium until chosen otherwise";
 
   Press(InPopup("Setting", "Graphic/Low"));
   EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Low/Box/Check")));
