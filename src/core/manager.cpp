@@ -84,8 +84,35 @@ void Manager::OnApplicationQuit() {
 }
 
 void Manager::LoadScene(::sneakout::Scene name) {
+  platform::GameEngine& engine = platform::Current();
+  const int index = static_cast<int>(name);
+  // A scene this build does not have (or whose file is refused) must not leave the loading screen up
+  // for good: the current scene plays on, and Scene keeps naming it.
+  if (index >= engine.sceneCount()) {
+    FailedLoad(name, "it is not in this build");
+    return;
+  }
+  const int from = engine.activeSceneIndex();
+  const ::sneakout::Scene before = Scene;
   Scene = name;
-  platform::Current().LoadScene(static_cast<int>(name));
+  engine.LoadScene(index);
+  if (from != index) platform::StartRoutine(this, CheckLoaded(name, before));
+}
+
+platform::Routine Manager::CheckLoaded(::sneakout::Scene name, ::sneakout::Scene before) {
+  // The load happens at the end of the asking frame.
+  co_await platform::NextFrame();
+  if (platform::Current().activeSceneIndex() == static_cast<int>(name)) co_return;
+  Scene = before;
+  FailedLoad(name, "its file was refused");
+}
+
+void Manager::FailedLoad(::sneakout::Scene name, const std::string& why) {
+  platform::log::Error("[Manager] cannot load the scene " + std::string(platform::EnumToString(name)) + ": " + why +
+                       "; staying in " + std::string(platform::EnumToString(Scene)));
+  IsLoading = false;
+  IsIngame = true;
+  if (LoadingCanvas* canvas = loadingCanvas.Get()) canvas->Hide();
 }
 
 void Manager::LoadAfter(float seconds, ::sneakout::Scene scene) {

@@ -10,6 +10,7 @@
 #include "core/loading_canvas.h"
 #include "core/mono_singleton.h"
 #include "platform/registry.h"
+#include "platform/routine.h"
 #include "platform/tween.h"
 
 namespace sneakout {
@@ -46,7 +47,8 @@ class Manager : public MonoSingletonGlobal<Manager> {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
-  // Replaces the current scene at the end of this frame.
+  // Replaces the current scene at the end of this frame. A scene that cannot load leaves the current
+  // one and Scene as they were, takes the loading screen down and says why.
   void LoadScene(::sneakout::Scene name);
   // Loading screen up; the Ingame scene is loaded 1 s later, behind it.
   void ShowLoading();
@@ -68,6 +70,8 @@ class Manager : public MonoSingletonGlobal<Manager> {
   void CheckGraphics();
   void CountDay();
   void LoadAfter(float seconds, ::sneakout::Scene scene);
+  platform::Routine CheckLoaded(::sneakout::Scene name, ::sneakout::Scene before);
+  void FailedLoad(::sneakout::Scene name, const std::string& why);
   // The loading screen shown, then `scene` loaded a second later; `what` names it in the log.
   void BeginLoading(const std::string& what, ::sneakout::Scene scene);
 

@@ -99,6 +99,8 @@ class GameEngine {
   // survive loads.
   virtual void LoadScene(int index) = 0;
   virtual int activeSceneIndex() const = 0;
+  // How many scenes the catalog lists: load indices 0 to sceneCount() - 1 exist.
+  virtual int sceneCount() const = 0;
 
   // Time, random, the main-thread task queue.
   virtual TimeState& time() = 0;
@@ -175,6 +177,7 @@ class Engine final : public GameEngine {
   // Loads a scene from a file outside the catalog (tools, tests).
   bool LoadSceneFile(const std::filesystem::path& file, std::string* error = nullptr, int index = -1);
   int activeSceneIndex() const override { return active_scene_; }
+  int sceneCount() const override { return static_cast<int>(catalog_.scene_files.size()); }
   void AddSceneLoadedListener(std::function<void(int)> listener);
   std::shared_ptr<const Prefab> LoadTemplate(std::string_view resource_path, std::string* error = nullptr) override;
 

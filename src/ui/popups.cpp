@@ -93,7 +93,9 @@ void DefeatPopup::OnReplayGame() {
                                         : gm->DeadBy == "NPC_Mother" ? &gm->GameMotherIDs
                                                                      : nullptr;
   std::string pick;
-  if (ids && !ids->empty())
+  // Without the chore scene in this build the chore is skipped: the replay resumes the run.
+  const bool chores = platform::Current().sceneCount() > static_cast<int>(Scene::MiniGame);
+  if (chores && ids && !ids->empty())
     pick = (*ids)[platform::Current().random().Range(0, static_cast<int>(ids->size()))];
   gm->OnMiniGame(pick);
   Hide();

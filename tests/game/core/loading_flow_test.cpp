@@ -246,3 +246,24 @@ TEST_F(LoadingFlow, AResumedRunEntersInGameWithMusicAndClearsTheFlag) {
   EXPECT_FALSE(data->IsGameEvent);
   EXPECT_TRUE(music->audioSource->isPlaying());
 }
+
+// A chore scene this build does not have yet: the loading screen comes down again, the house plays on
+// and the manager still names it, with a line that says why.
+TEST_F(LoadingFlow, ASceneThatCannotLoadLeavesTheCurrentOneAndTakesTheLoadingScreenDown) {
+  RunFromLoadingScene(3.2);
+  ASSERT_EQ(engine().activeSceneIndex(), 1);
+  GameManager* gm = GameManager::Instance();
+  ASSERT_NE(gm, nullptr);
+  platform::Handle<GameManager> house(gm);
+  platform::log::Capture log;
+  gm->OnMiniGame("wash_dishes");
+  RunSeconds(3.0);
+  EXPECT_TRUE(house) << "the house was not unloaded";
+  EXPECT_EQ(engine().activeSceneIndex(), 1);
+  Manager* manager = Manager::Instance();
+  EXPECT_EQ(manager->Scene, Scene::Ingame);
+  EXPECT_FALSE(manager->IsLoading);
+  EXPECT_TRUE(manager->IsIngame);
+  EXPECT_FALSE(manager->loadingCanvas->gameObject()->activeSelf()) << "the loading screen is down";
+  EXPECT_TRUE(log.Contains("[Manager] cannot load the scene MiniGame"));
+}
