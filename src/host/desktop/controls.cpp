@@ -58,6 +58,13 @@ constexpr Binding kBindings[] = {
     {"Padlock: turn a wheel, next one", "up, down, wheel; left, right", "-", SDL_CONTROLLER_BUTTON_INVALID,
      Key::None, HostAction::None},
     {"Skip the opening story", "Space", "X", SDL_CONTROLLER_BUTTON_X, Key::Space, HostAction::None},
+    // A also interacts (E above); on a popup or the home screen play's keys are held, so it is Enter.
+    {"Popup, menu: main button, Play", "Enter", "A", SDL_CONTROLLER_BUTTON_A, Key::Return, HostAction::None},
+    {"Popup: close, pause: resume", "Esc", "Start", SDL_CONTROLLER_BUTTON_INVALID, Key::None, HostAction::None},
+    {"Menu: mode, settings, rate", "1 2 3, S, R", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
+     HostAction::None},
+    {"Password field: type, delete", "digits, Backspace", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
+     HostAction::None},
     {"Developer overlay", "F3", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F3, HostAction::DeveloperOverlay},
     {"Full screen", "F11", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F11, HostAction::FullScreen},
     {"Screenshot (data folder)", "F12", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F12, HostAction::Screenshot},
