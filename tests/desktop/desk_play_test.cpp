@@ -150,12 +150,17 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
 
 // Each key does what its on-screen control does: C crouches and stands; Esc, M and H press the pause,
 // map and hint buttons (each press is counted as a click), the map and hint ones only once the
-// tutorial and the bathroom have put them on the screen.
+// tutorial and the bathroom have put them on the screen. Under the pause popup they press nothing, and
+// Esc closes it again.
 TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
   platform::log::Capture log;
   DeskPlayer desk(data_);
   std::vector<PlayerHandle::BodyState> postures;
   auto posture = [&](platform::Engine&) { postures.push_back(Player().bodyState); };
+  std::vector<bool> pauses;
+  auto paused = [&](platform::Engine&) {
+    pauses.push_back(GameManager::Instance()->_GameState == GameManager::GameState::Pause);
+  };
   ASSERT_EQ(desk.Launch({
                 DeskPlayer::InGame(),
                 DeskPlayer::Do(posture),
@@ -176,11 +181,18 @@ TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
                 }),
                 DeskPlayer::Wait(0.1),
                 DeskPlayer::Press(SDL_SCANCODE_ESCAPE),
-                DeskPlayer::Press(SDL_SCANCODE_M),
+                DeskPlayer::Wait(0.2),
+                DeskPlayer::Do(paused),
+                DeskPlayer::Press(SDL_SCANCODE_M),  // under the pause popup: nothing
+                DeskPlayer::Press(SDL_SCANCODE_ESCAPE),
+                DeskPlayer::Wait(0.2),
+                DeskPlayer::Do(paused),
                 DeskPlayer::Press(SDL_SCANCODE_H),
+                DeskPlayer::Press(SDL_SCANCODE_M),
                 DeskPlayer::Wait(0.1),
             }),
             0);
+  EXPECT_EQ(pauses, (std::vector{true, false})) << "Esc pauses, and Esc again resumes";
   using B = PlayerHandle::BodyState;
   EXPECT_EQ(postures, (std::vector{B::Erect, B::Stoop, B::Erect}));
   for (const char* click : {"LogEvent item_pause click_number=1", "LogEvent item_map click_number=1", "LogEvent item_hint click_number=1"})

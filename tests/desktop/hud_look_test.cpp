@@ -3,8 +3,10 @@
 // tree to be looked at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/tom_spot.h"
 #include "core/event_bus.h"
@@ -286,4 +288,48 @@ TEST_F(HudLook, ThePointerBehindTomKeepsToTheEdge) {
   // The amber arrow is drawn there.
   const int amber = CountIn(p, marker, [](platform::Color k) { return k.r > 0.85f && k.g > 0.6f && k.b < 0.4f; });
   EXPECT_GT(amber, 100);
+}
+
+// Esc in play: the pause popup punches in over the HUD, its amber resume button drawn in the window,
+// and closes again by scaling its panel down before it hides.
+TEST_F(HudLook, ThePausePopupOpensAndClosesWithItsAnimationInTheWindow) {
+  const fs::path shot = out_ / "popup_pause.png";
+  fs::remove(shot);
+  platform::Rect resume;
+  std::vector<float> scales;
+  const auto panel_scale = [&](platform::Engine& engine) {
+    scales.push_back(engine.FindByPath("Screens/Popups/Pause/Panel")->transform()->localScale().x);
+  };
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Wait(1.5),  // the loading screen has faded
+                DeskPlayer::Press(SDL_SCANCODE_ESCAPE),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do(panel_scale),  // punched out past its size
+                DeskPlayer::Wait(0.4),
+                DeskPlayer::Do(panel_scale),  // back at its size
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  resume = WindowRect(engine, "Screens/Popups/Pause/Panel/BtnResume");
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Press(SDL_SCANCODE_ESCAPE),
+                DeskPlayer::Wait(0.12),
+                DeskPlayer::Do(panel_scale),  // shrinking
+                DeskPlayer::Wait(0.4),
+                DeskPlayer::Do([](platform::Engine& engine) {
+                  EXPECT_FALSE(engine.FindByPath("Screens/Popups/Pause")->activeSelf()) << "hidden once shrunk";
+                  EXPECT_EQ(sneakout::GameManager::Instance()->_GameState, sneakout::GameManager::GameState::InGame);
+                }),
+            }),
+            0);
+  ASSERT_EQ(scales.size(), 3u);
+  EXPECT_GT(std::fabs(scales[0] - 1.0f), 0.005f) << "the punch is under way";
+  EXPECT_NEAR(scales[1], 1.0f, 1e-3f);
+  EXPECT_LT(scales[2], 0.9f);
+  const Picture p = Read(shot);
+  ASSERT_EQ(p.width, kWidth);
+  const int amber = CountIn(p, resume, [](platform::Color k) { return k.r > 0.8f && k.g > 0.55f && k.b < 0.35f; });
+  EXPECT_GT(amber, resume.width * resume.height / 2) << "the resume button is drawn";
 }

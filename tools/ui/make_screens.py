@@ -246,7 +246,8 @@ def popups():
         title("PAUSED", 220),
         button("BtnResume", "RESUME", "ResumeButton", P + "Pause", (0, 70), (460, 110), AMBER, "Return,Escape", "Esc"),
         button("BtnSetting", "SETTINGS", "SettingButton", P + "Pause", (0, -60), (460, 100), SLATE, "S", "S"),
-        button("BtnHome", "HOME", "HomeButton", P + "Pause", (0, -180), (460, 100), SLATE, "H", "H"),
+        # No key: leaving the run must not be one stray key (H is the hint in play) away.
+        button("BtnHome", "HOME", "HomeButton", P + "Pause", (0, -180), (460, 100), SLATE),
     ]))
     items.append(popup("Setting", "Setting", "SettingPopup", (1100, 760), [
         title("SETTINGS", 300),

@@ -87,6 +87,15 @@ class NpcTest : public game_testing::TouchPlayerTest {
     Frame(std::nullopt, std::nullopt);
     Frame(std::nullopt, std::nullopt);
   }
+  // Mother in the hall and Tom in front of her: she sees him and holds him within a few seconds.
+  void CatchTomInTheHall() {
+    Quiet();
+    PutNpc(Mother(), 40, 6, -90);
+    PutTom(28, 6, 90);
+    for (int frame = 0; frame < 60 * 4 && Mother()._state != State::Attack; ++frame)
+      Frame(std::nullopt, std::nullopt);
+    ASSERT_EQ(Mother()._state, State::Attack);
+  }
   int Count(const std::vector<std::string>& list, const std::string& what) {
     return static_cast<int>(std::count(list.begin(), list.end(), what));
   }

@@ -43,12 +43,7 @@ class HudTest : public hud_testing::HudFixture {
   GameRuntimeData& Progress() { return *GameRuntimeData::Instance(); }
   // Mother in the hall and Tom in front of her: she sees him and catches him within a few seconds.
   void CaughtByMother() {
-    Quiet();
-    PutNpc(Mother(), 40, 6, -90);
-    PutTom(28, 6, 90);
-    for (int frame = 0; frame < 60 * 4 && Mother()._state != State::Attack; ++frame)
-      Frame(std::nullopt, std::nullopt);
-    ASSERT_EQ(Mother()._state, State::Attack);
+    CatchTomInTheHall();
     Wait(0.3);  // the rescue opens a moment after the catch
   }
 };

@@ -18,6 +18,7 @@
 #include "persistence/runtime_data.h"
 #include "persistence/settings_override.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
@@ -93,15 +94,6 @@ class PopupsTest : public npc_testing::NpcTest {
     look_ = engine().FindObjectOfType<CameraLook>();
   }
   bool KeyInDrawer() { return engine().FindByPath(kKey)->activeSelf(); }
-  // Mother in the hall and Tom in front of her: she sees him and catches him within a few seconds.
-  void CaughtByMother() {
-    Quiet();
-    PutNpc(Mother(), 40, 6, -90);
-    PutTom(28, 6, 90);
-    for (int frame = 0; frame < 60 * 4 && Mother()._state != State::Attack; ++frame)
-      Frame(std::nullopt, std::nullopt);
-    ASSERT_EQ(Mother()._state, State::Attack);
-  }
   // Tom before his computer's screen, and a tap on it.
   void TapTheComputer() {
     PutTom(10, 34.5f, 0);
@@ -195,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(EachMode, WholeLoop, testing::Values("Easy", "Normal", 
 TEST_F(PopupsTest, ACatchEndsInDefeatAndPlayAgainResumesTheRunWithItsObjects) {
   Start("Hard");
   TakeTheBedroomKey();
-  CaughtByMother();
+  CatchTomInTheHall();
   Wait(5.0 + 3.3);  // the rescue runs out, she strikes, and the run ends three seconds later
   ASSERT_EQ(GameManager::Instance()->_completeMessage, "Dead");
   EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
@@ -404,6 +396,11 @@ TEST_F(PopupsTest, TheUnlockedLaptopAsksForARatingOnceWhenItsPopupCloses) {
   Wait(0.5);
   EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Rate});
   EXPECT_TRUE(SettingsOverride::GetBool("IsRate_Computer"));
+  {
+    platform::log::Capture log;
+    Press(InPopup("Rate", "BtnRate"));
+    EXPECT_TRUE(log.Contains("would open https://")) << "no browser headless: the store page is logged";
+  }
   PressKey(Key::Escape);
   Wait(0.5);
   EXPECT_TRUE(OpenKinds().empty());
