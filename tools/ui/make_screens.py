@@ -10,6 +10,7 @@ import os
 import sys
 
 ATLAS = "textures/hud_atlas.png"
+CLICK = "sounds/effects/Click.ogg"
 DISC = {"x": 0, "y": 384, "width": 128, "height": 128}
 PLATE = {"x": 128, "y": 384, "width": 128, "height": 128}
 ICON_CLOSE = {"x": 128, "y": 0, "width": 128, "height": 128}
@@ -89,7 +90,8 @@ def button(name, caption, action, target, pos, size=(340, 96), color=AMBER, key=
             rect((1, 1), (8, 8), (86 if len(key_tag) > 2 else 56, 40), pivot=(1, 1)),
             text(key_tag, 24, "#F2B33D", bold=True)]})
     return {"name": name, "components": [rect(anchor, pos, size), image(color, PLATE, sliced=True),
-                                         {"type": "Button"}, b, {"type": "AntiSpamClick"}], "children": children}
+                                         {"type": "Button"}, b, {"type": "AntiSpamClick"},
+                                         {"type": "SoundButton", "_audio": CLICK}], "children": children}
 
 
 def close_button(target):
@@ -161,7 +163,8 @@ def home_screen():
                         "_modeInfo": home + "/ModeInfo"}],
         "children": [
             {"name": "Title", "components": [rect((0.5, 1), (0, -190), (1400, 170)),
-                                             text("SNEAKOUT", 150, "#F2B33D", bold=True)],
+                                             text("SNEAKOUT", 150, "#F2B33D", bold=True),
+                                             {"type": "DWAnimation", "dWAnimtionTypes": ["Scale", "LoopScale"]}],
              "children": []},
             label("Subtitle", "Get out of the house before they catch you.", 40, (0, 250), (1400, 60),
                   color="#D8DCE6"),
@@ -268,8 +271,10 @@ def popups():
                "Enter"),
         button("BtnHome", "HOME", "OnResetGame", P + "Defeat", (0, -180), (480, 100), SLATE, "Escape", "Esc"),
     ], shade=0.7))
+    victory_title = title("YOU ESCAPED!", 170, 80)
+    victory_title["components"].append({"type": "DWAnimation", "dWAnimtionTypes": ["Scale"]})
     items.append(popup("Victory", "Victory", "VictoryPopup", (900, 560), [
-        title("YOU ESCAPED!", 170, 80),
+        victory_title,
         label("Text", "Tom is out of the house. Well played!", 38, (0, 60), (800, 60)),
         button("BtnHome", "HOME", "OnResetGame", P + "Victory", (0, -120), (480, 120), AMBER, "Return", "Enter"),
     ], shade=0.7))

@@ -4,6 +4,7 @@
 // the timed offer, the computer's and the laptop's password screens, the pause and the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/ui.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
+#include "ui/ui_behaviours.h"
 #include "world/minimap_manager.h"
 
 using namespace sneakout;
@@ -464,4 +466,86 @@ TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
   Press(InPopup("Pause", "BtnSetting"));
   Wait(0.4);
   EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Low/Box/Check")));
+}
+
+namespace {
+
+class UiBehaviours : public game_testing::GameTest {};
+
+}  // namespace
+
+// The scripted animations play their list in order and a loop is the last thing they play; a
+// debounced button takes one press in half a second.
+TEST_F(UiBehaviours, AnimationListsPlayInOrderUntilALoopAndADebouncedButtonWaitsHalfASecond) {
+  const auto animated = [this](std::vector<DWAnimtionType> types) {
+    auto* a = engine().CreateObject("Animated")->AddComponent<DWAnimation>();
+    a->dWAnimtionTypes = std::move(types);
+    return a->transform();
+  };
+  platform::Transform* pop_then_pulse = animated({DWAnimtionType::Scale, DWAnimtionType::LoopScale});
+  platform::Transform* pulse_first = animated({DWAnimtionType::LoopScale, DWAnimtionType::Scale});
+  float pulse_first_lowest = 10;
+  const auto sample = [&](double seconds) {
+    RunSeconds(seconds);
+    pulse_first_lowest = std::min(pulse_first_lowest, pulse_first->localScale().x);
+    return pop_then_pulse->localScale().x;
+  };
+  EXPECT_LT(sample(0.25), 1.0f) << "popping in from nothing";
+  EXPECT_NEAR(sample(0.27), 1.2f, 0.03f);
+  EXPECT_NEAR(sample(0.3), 1.0f, 0.02f) << "bounced back to its size";
+  EXPECT_NEAR(sample(0.1 + 0.45), 1.1f, 0.02f) << "pulsing 0.1 s later";
+  EXPECT_NEAR(sample(0.5), 0.9f, 0.02f);
+  EXPECT_NEAR(sample(0.55), 1.1f, 0.02f) << "and on";
+  EXPECT_GT(pulse_first_lowest, 0.85f) << "a loop first: the pop-in never plays";
+
+  auto* object = engine().CreateObject("Button");
+  auto* button = object->AddComponent<platform::Button>();
+  object->AddComponent<AntiSpamClick>();
+  int clicks = 0;
+  button->onClick.AddListener([&clicks] { ++clicks; });
+  RunFrames(1);
+  button->Press();
+  RunSeconds(0.3);
+  button->Press();
+  EXPECT_EQ(clicks, 1) << "within half a second";
+  RunSeconds(0.3);
+  button->Press();
+  EXPECT_EQ(clicks, 2);
+}
+
+// The popup canvas on its own: a kind already open opens no second time, a kind nobody serves closes
+// everything, and each Pause puts the offer off by 20 s without a floor.
+TEST_F(UiBehaviours, ThePopupCanvasKeepsOneOpenAndPausesPutTheOfferOff) {
+  const auto screens = engine().LoadTemplate("templates/screens");
+  ASSERT_NE(screens, nullptr);
+  const platform::GameObject* root = engine().Instantiate(*screens);
+  ASSERT_NE(root, nullptr);
+  const std::string popups_at = root->name() + "/Popups/";  // a copy's name says it is one
+  RunFrames(1);
+  PopupUICanvas* popups = PopupUICanvas::Existing();
+  ASSERT_NE(popups, nullptr);
+  popups->_timerOfOffer = 10;
+  popups->Popup(Popup::Pause);
+  EXPECT_FALSE(popups->IsPopup()) << "the request waits for the task queue";
+  RunSeconds(0.5);
+  ASSERT_TRUE(popups->IsPopup(Popup::Pause));
+  EXPECT_FLOAT_EQ(popups->_timerOfOffer, -10);
+  platform::Transform* panel = engine().FindByPath(popups_at + "Pause/Panel")->transform();
+  panel->SetLocalScale(platform::Vec3(0.5f));  // a mark a second opening would undo
+  popups->Popup(Popup::Pause);
+  RunFrames(3);
+  EXPECT_FLOAT_EQ(panel->localScale().x, 0.5f) << "no second opening";
+  EXPECT_FLOAT_EQ(popups->_timerOfOffer, -30);
+  panel->SetLocalScale(platform::Vec3(1));
+
+  popups->Popup(Popup::Map);
+  RunFrames(1);
+  EXPECT_TRUE(popups->IsPopup(Popup::Map));
+  EXPECT_FALSE(popups->IsPopup(Popup::Pause)) << "the other one closes";
+  popups->Popup(Popup::None);
+  RunFrames(1);
+  EXPECT_FALSE(popups->IsPopup());
+  RunSeconds(0.5);
+  EXPECT_FALSE(engine().FindByPath(popups_at + "Pause")->activeSelf()) << "hidden after its closing";
+  EXPECT_FALSE(engine().FindByPath(popups_at + "Map")->activeSelf());
 }
