@@ -33,21 +33,21 @@ using platform::Vec3;
 
 namespace {
 
-constexpr const char* kHome = "Screens/HomeUICanvas";
-constexpr const char* kPopups = "Screens/Popups/";
-constexpr const char* kKey = "House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key";
-constexpr const char* kMonitor = "House/Props/Bedroom/Computer/Monitor";
-constexpr const char* kLaptop = "House/Props/LockedRoom/Laptop";
+constexpr const char* kPopupsHome = "Screens/HomeUICanvas";
+constexpr const char* kPopupsRoot = "Screens/Popups/";
+constexpr const char* kPopupsBedroomKey = "House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key";
+constexpr const char* kPopupsMonitor = "House/Props/Bedroom/Computer/Monitor";
+constexpr const char* kPopupsLaptop = "House/Props/LockedRoom/Laptop";
 
-std::string InPopup(const std::string& popup, const std::string& part) {
-  return std::string(kPopups) + popup + "/Panel/" + part;
+std::string PopupPart(const std::string& popup, const std::string& part) {
+  return std::string(kPopupsRoot) + popup + "/Panel/" + part;
 }
 
 // Every mission report, as "Kind/first type".
-struct MissionsHeard {
+struct PopupMissionsHeard {
   std::vector<std::string> heard;
-  MissionsHeard() { InGameEvent::OnGameMission.Add(this, &MissionsHeard::On); }
-  ~MissionsHeard() { InGameEvent::OnGameMission.Remove(this, &MissionsHeard::On); }
+  PopupMissionsHeard() { InGameEvent::OnGameMission.Add(this, &PopupMissionsHeard::On); }
+  ~PopupMissionsHeard() { InGameEvent::OnGameMission.Remove(this, &PopupMissionsHeard::On); }
   void On(PoolName id, const TextList& types) {
     heard.push_back(std::string(platform::EnumToString(id)) + "/" + (types.empty() ? "" : types[0]));
   }
@@ -95,18 +95,18 @@ class PopupsTest : public npc_testing::NpcTest {
     player_ = engine().FindObjectOfType<PlayerHandle>();
     look_ = engine().FindObjectOfType<CameraLook>();
   }
-  bool KeyInDrawer() { return engine().FindByPath(kKey)->activeSelf(); }
+  bool KeyInDrawer() { return engine().FindByPath(kPopupsBedroomKey)->activeSelf(); }
   // Tom before his computer's screen, and a tap on it.
   void TapTheComputer() {
     PutTom(10, 34.5f, 0);
-    LookAt(At(kMonitor));
-    TapOn(At(kMonitor));
+    LookAt(At(kPopupsMonitor));
+    TapOn(At(kPopupsMonitor));
     Wait(0.4);
   }
   void TapTheLaptop() {
     PutTom(29, 17, 0);
-    LookAt(At(std::string(kLaptop) + "/Base"));
-    TapOn(At(std::string(kLaptop) + "/Base"));
+    LookAt(At(std::string(kPopupsLaptop) + "/Base"));
+    TapOn(At(std::string(kPopupsLaptop) + "/Base"));
     Wait(0.4);
   }
   void ClearField() {
@@ -114,21 +114,21 @@ class PopupsTest : public npc_testing::NpcTest {
   }
 };
 
-const platform::Color kGreen{0, 1, 0, 1};
-const platform::Color kWhite{1, 1, 1, 1};
+const platform::Color kPopupsGreen{0, 1, 0, 1};
+const platform::Color kPopupsWhite{1, 1, 1, 1};
 
-class WholeLoop : public PopupsTest, public testing::WithParamInterface<const char*> {};
+class PopupsWholeLoop : public PopupsTest, public testing::WithParamInterface<const char*> {};
 
 }  // namespace
 
 // A fresh data folder in each mode: the first start plays at once; a later start waits on the home
 // screen, where a mode without a saved run plays at once, and one with a run asks first: Continue
 // restores it, New game clears it.
-TEST_P(WholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
+TEST_P(PopupsWholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
   const std::string mode = GetParam();
   const std::string other = mode == std::string("Easy") ? "Normal" : "Easy";
   StartTheGame(mode);
-  EXPECT_FALSE(Shown(kHome)) << "the first start goes straight into play";
+  EXPECT_FALSE(Shown(kPopupsHome)) << "the first start goes straight into play";
   EXPECT_TRUE(Shown("HUD/GameUICanvas"));
   TakeTheBedroomKey();
   ASSERT_EQ(RuntimeData::Instance()->Implements, std::vector<PoolName>{PoolName::Key});
@@ -136,32 +136,32 @@ TEST_P(WholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
   // A later start: the menu, in the process's mode, over the house.
   Relaunch();
   ASSERT_EQ(GameStateNow(), GameState::Home);
-  EXPECT_TRUE(Shown(kHome));
+  EXPECT_TRUE(Shown(kPopupsHome));
   EXPECT_FALSE(Shown("HUD/GameUICanvas"));
-  EXPECT_EQ(ColorOf(std::string(kHome) + "/Modes/Hard"), kGreen);
-  EXPECT_EQ(ColorOf(std::string(kHome) + "/Modes/Easy"), kWhite);
-  EXPECT_EQ(engine().FindByPath(std::string(kHome) + "/ModeInfo")->GetComponent<platform::Text>()->text,
+  EXPECT_EQ(ColorOf(std::string(kPopupsHome) + "/Modes/Hard"), kPopupsGreen);
+  EXPECT_EQ(ColorOf(std::string(kPopupsHome) + "/Modes/Easy"), kPopupsWhite);
+  EXPECT_EQ(engine().FindByPath(std::string(kPopupsHome) + "/ModeInfo")->GetComponent<platform::Text>()->text,
             "Both parents patrol. Stay hidden & escape!");
   // A mode that has no saved run plays at once, in a fresh house.
-  Press(std::string(kHome) + "/Modes/" + other);
+  Press(std::string(kPopupsHome) + "/Modes/" + other);
   EXPECT_EQ(Manager::Existing()->Mode, other);
-  EXPECT_EQ(ColorOf(std::string(kHome) + "/Modes/" + other), kGreen);
-  Press(std::string(kHome) + "/BtnPlay");
+  EXPECT_EQ(ColorOf(std::string(kPopupsHome) + "/Modes/" + other), kPopupsGreen);
+  Press(std::string(kPopupsHome) + "/BtnPlay");
   Wait(0.3);
   EXPECT_EQ(GameStateNow(), GameState::InGame);
   EXPECT_TRUE(OpenKinds().empty()) << "no continue popup without a save";
   EXPECT_TRUE(Shown("HUD/GameUICanvas"));
-  EXPECT_FALSE(Shown(kHome));
+  EXPECT_FALSE(Shown(kPopupsHome));
   EXPECT_TRUE(KeyInDrawer());
 
   // The mode of the first run has one: Continue restores it.
   Relaunch();
-  Press(std::string(kHome) + "/Modes/" + mode);
-  Press(std::string(kHome) + "/BtnPlay");
+  Press(std::string(kPopupsHome) + "/Modes/" + mode);
+  Press(std::string(kPopupsHome) + "/BtnPlay");
   Wait(0.3);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::ContinuteGame});
   EXPECT_EQ(GameStateNow(), GameState::Home) << "nothing starts before the choice";
-  Press(InPopup("Continue", "BtnContinue"));
+  Press(PopupPart("Continue", "BtnContinue"));
   Wait(0.4);
   EXPECT_EQ(GameStateNow(), GameState::InGame);
   EXPECT_TRUE(OpenKinds().empty());
@@ -170,11 +170,11 @@ TEST_P(WholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
 
   // New game clears the save: the key is back in the drawer, now and at the next start.
   Relaunch();
-  Press(std::string(kHome) + "/Modes/" + mode);
-  Press(std::string(kHome) + "/BtnPlay");
+  Press(std::string(kPopupsHome) + "/Modes/" + mode);
+  Press(std::string(kPopupsHome) + "/BtnPlay");
   Wait(0.3);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::ContinuteGame});
-  Press(InPopup("Continue", "BtnNew"));
+  Press(PopupPart("Continue", "BtnNew"));
   Wait(0.4);
   EXPECT_EQ(GameStateNow(), GameState::InGame);
   EXPECT_TRUE(KeyInDrawer());
@@ -182,7 +182,7 @@ TEST_P(WholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
   engine().Quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMode, WholeLoop, testing::Values("Easy", "Normal", "Hard"));
+INSTANTIATE_TEST_SUITE_P(EachMode, PopupsWholeLoop, testing::Values("Easy", "Normal", "Hard"));
 
 // Caught by his mother with no gas: Defeat. Play again reloads the house and resumes the run with
 // what he had done; the next defeat's replay goes the same way while no chore scene exists.
@@ -193,7 +193,7 @@ TEST_F(PopupsTest, ACatchEndsInDefeatAndPlayAgainResumesTheRunWithItsObjects) {
   Wait(5.0 + 3.3);  // the rescue runs out, she strikes, and the run ends three seconds later
   ASSERT_EQ(GameManager::Instance()->_completeMessage, "Dead");
   EXPECT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
-  EXPECT_TRUE(Shown(std::string(kPopups) + "Defeat"));
+  EXPECT_TRUE(Shown(std::string(kPopupsRoot) + "Defeat"));
   EXPECT_EQ(Manager::Existing()->NumberOfReplay, 0);
 
   // Enter is the popup's main button: play again.
@@ -210,7 +210,7 @@ TEST_F(PopupsTest, ACatchEndsInDefeatAndPlayAgainResumesTheRunWithItsObjects) {
   GameManager::Instance()->OnGameComplete("Dead");
   Wait(0.4);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
-  Press(InPopup("Defeat", "BtnReplay"));
+  Press(PopupPart("Defeat", "BtnReplay"));
   Wait(3.0);
   EXPECT_EQ(GameStateNow(), GameState::InGame) << "no chore scene yet: the second replay resumes too";
   EXPECT_FALSE(KeyInDrawer());
@@ -235,10 +235,10 @@ TEST_F(PopupsTest, EveryDeathOpensDefeatUntilFiveAreCountedAndTheNextOffersAnoth
     EXPECT_EQ(OpenKinds(), std::vector<Popup>{step.popup}) << "at most one popup, and the right one";
   }
   EXPECT_EQ(Manager::Existing()->NumberOfDead, 0);
-  const std::string modes = InPopup("Difficulty", "Modes/");
-  EXPECT_EQ(ColorOf(modes + "Normal"), kGreen);
-  EXPECT_EQ(ColorOf(modes + "Hard"), kWhite);
-  const auto info = [&] { return engine().FindByPath(InPopup("Difficulty", "Info"))->GetComponent<platform::Text>()->text; };
+  const std::string modes = PopupPart("Difficulty", "Modes/");
+  EXPECT_EQ(ColorOf(modes + "Normal"), kPopupsGreen);
+  EXPECT_EQ(ColorOf(modes + "Hard"), kPopupsWhite);
+  const auto info = [&] { return engine().FindByPath(PopupPart("Difficulty", "Info"))->GetComponent<platform::Text>()->text; };
   EXPECT_EQ(info(), "Description: Mom moves around. Avoid her while dad stays still.\nObjective : Be strategic, "
                     "time your movements wisely, make your way out.");
 
@@ -253,10 +253,10 @@ TEST_F(PopupsTest, EveryDeathOpensDefeatUntilFiveAreCountedAndTheNextOffersAnoth
   Wait(0.4);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Difficulty});
   Press(modes + "Easy");
-  EXPECT_EQ(ColorOf(modes + "Easy"), kGreen);
-  EXPECT_EQ(ColorOf(modes + "Normal"), kWhite);
+  EXPECT_EQ(ColorOf(modes + "Easy"), kPopupsGreen);
+  EXPECT_EQ(ColorOf(modes + "Normal"), kPopupsWhite);
   EXPECT_EQ(info(), "Description: No parents at home.\nObjective :  Explore freely and escape without any risks.");
-  Press(InPopup("Difficulty", "BtnPlay"));
+  Press(PopupPart("Difficulty", "BtnPlay"));
   Wait(3.0);
   EXPECT_EQ(Manager::Existing()->Mode, "Easy");
   EXPECT_EQ(GameStateNow(), GameState::Home) << "the house loaded again, on its menu";
@@ -272,7 +272,7 @@ TEST_F(PopupsTest, TheWayOutOpensVictoryAndItsHomeButtonClearsTheMode) {
   ASSERT_EQ(GameManager::Instance()->_completeMessage, "Victory");
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Victory});
   Manager::Existing()->NumberOfReplay = 3;
-  Press(InPopup("Victory", "BtnHome"));
+  Press(PopupPart("Victory", "BtnHome"));
   Wait(3.0);
   EXPECT_EQ(GameStateNow(), GameState::Home);
   EXPECT_EQ(Manager::Existing()->NumberOfReplay, 0);
@@ -315,8 +315,8 @@ TEST_F(PopupsTest, TheOfferComesAfterNinetySecondsOfUninterruptedPlay) {
   Wait(1.0);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Offer});
   EXPECT_NEAR(Popups()._timerOfOffer, 0.0f, 0.1f);
-  MissionsHeard missions;
-  Press(InPopup("Offer", "BtnAccept"));
+  PopupMissionsHeard missions;
+  Press(PopupPart("Offer", "BtnAccept"));
   Wait(0.4);
   EXPECT_TRUE(OpenKinds().empty());
   ASSERT_EQ(missions.heard.size(), 1u);
@@ -331,11 +331,11 @@ TEST_F(PopupsTest, TheComputersPasswordTakesTheKeyboardAndMarksAWrongEntryForASe
   StartTheGame("Easy");
   TapTheComputer();
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
-  EXPECT_EQ(engine().FindByPath(InPopup("Computer", "Login/UserName"))->GetComponent<platform::Text>()->text, "Tom");
-  EXPECT_EQ(engine().FindByPath(InPopup("Computer", "Login/Hint"))->GetComponent<platform::Text>()->text,
+  EXPECT_EQ(engine().FindByPath(PopupPart("Computer", "Login/UserName"))->GetComponent<platform::Text>()->text, "Tom");
+  EXPECT_EQ(engine().FindByPath(PopupPart("Computer", "Login/Hint"))->GetComponent<platform::Text>()->text,
             "Hint - Password (Tom birthday)");
-  const std::string wrong = InPopup("Computer", "Login/Wrong");
-  const auto* field = engine().FindByPath(InPopup("Computer", "Login/Password"))->GetComponent<platform::InputField>();
+  const std::string wrong = PopupPart("Computer", "Login/Wrong");
+  const auto* field = engine().FindByPath(PopupPart("Computer", "Login/Password"))->GetComponent<platform::InputField>();
 
   Type("1234");
   EXPECT_EQ(field->text(), "1234");
@@ -354,7 +354,7 @@ TEST_F(PopupsTest, TheComputersPasswordTakesTheKeyboardAndMarksAWrongEntryForASe
   Type("6071");
   PressKey(Key::Return);
   Wait(0.1);
-  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopMarlow")));
+  EXPECT_TRUE(Shown(PopupPart("Computer", "DesktopMarlow")));
   EXPECT_FALSE(GameRuntimeData::Instance()->RequireComputerPassword());
   PressKey(Key::Escape);
   Wait(0.5);
@@ -364,7 +364,7 @@ TEST_F(PopupsTest, TheComputersPasswordTakesTheKeyboardAndMarksAWrongEntryForASe
   // Unlocked once: the desktop at once.
   TapTheComputer();
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
-  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopMarlow")));
+  EXPECT_TRUE(Shown(PopupPart("Computer", "DesktopMarlow")));
 }
 
 // The father's laptop wants its charger, then its password; closing it unlocked asks for a rating
@@ -373,25 +373,25 @@ TEST_F(PopupsTest, TheUnlockedLaptopAsksForARatingOnceWhenItsPopupCloses) {
   StartTheGame("Easy");
   TapTheLaptop();
   EXPECT_TRUE(OpenKinds().empty()) << "a flat laptop opens nothing";
-  EXPECT_TRUE(Shown(std::string(kLaptop) + "/Screen Off/nobaterry"));
+  EXPECT_TRUE(Shown(std::string(kPopupsLaptop) + "/Screen Off/nobaterry"));
   Wait(1.1);
-  EXPECT_FALSE(Shown(std::string(kLaptop) + "/Screen Off/nobaterry"));
+  EXPECT_FALSE(Shown(std::string(kPopupsLaptop) + "/Screen Off/nobaterry"));
 
   RuntimeData::Instance()->Implements.push_back(PoolName::Charger);  // the garage's charger
   TapTheLaptop();
-  EXPECT_TRUE(engine().FindByPath(kLaptop)->GetComponent<LaptopObject>()->IsCharge);
+  EXPECT_TRUE(engine().FindByPath(kPopupsLaptop)->GetComponent<LaptopObject>()->IsCharge);
   EXPECT_TRUE(RuntimeData::Instance()->Implements.empty()) << "the charger is used up";
   EXPECT_TRUE(OpenKinds().empty());
 
-  MissionsHeard missions;
+  PopupMissionsHeard missions;
   TapTheLaptop();
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
-  EXPECT_EQ(engine().FindByPath(InPopup("Computer", "Login/UserName"))->GetComponent<platform::Text>()->text,
+  EXPECT_EQ(engine().FindByPath(PopupPart("Computer", "Login/UserName"))->GetComponent<platform::Text>()->text,
             "Dorian Vell");
   Type("1998");
   PressKey(Key::Return);
   Wait(0.1);
-  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopFather")));
+  EXPECT_TRUE(Shown(PopupPart("Computer", "DesktopFather")));
   EXPECT_EQ(missions.heard, std::vector<std::string>{"Laptop/open laptop"});
   EXPECT_FALSE(SettingsOverride::GetBool("IsRate_Computer"));
   PressKey(Key::Escape);
@@ -400,7 +400,7 @@ TEST_F(PopupsTest, TheUnlockedLaptopAsksForARatingOnceWhenItsPopupCloses) {
   EXPECT_TRUE(SettingsOverride::GetBool("IsRate_Computer"));
   {
     platform::log::Capture log;
-    Press(InPopup("Rate", "BtnRate"));
+    Press(PopupPart("Rate", "BtnRate"));
     EXPECT_TRUE(log.Contains("would open https://")) << "no browser headless: the store page is logged";
   }
   PressKey(Key::Escape);
@@ -409,7 +409,7 @@ TEST_F(PopupsTest, TheUnlockedLaptopAsksForARatingOnceWhenItsPopupCloses) {
 
   TapTheLaptop();
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
-  EXPECT_TRUE(Shown(InPopup("Computer", "DesktopFather"))) << "unlocked for the game";
+  EXPECT_TRUE(Shown(PopupPart("Computer", "DesktopFather"))) << "unlocked for the game";
   PressKey(Key::Escape);
   Wait(0.5);
   EXPECT_TRUE(OpenKinds().empty()) << "the rating was asked for once";
@@ -426,18 +426,18 @@ TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Pause});
   EXPECT_EQ(GameStateNow(), GameState::Pause);
   Wait(0.3);
-  Press(InPopup("Pause", "BtnSetting"));
+  Press(PopupPart("Pause", "BtnSetting"));
   Wait(0.4);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Setting});
   EXPECT_EQ(GameStateNow(), GameState::InGame);
-  EXPECT_FLOAT_EQ(engine().FindByPath(InPopup("Setting", "Sound"))->GetComponent<platform::Slider>()->value(), 0.4f);
-  EXPECT_FLOAT_EQ(engine().FindByPath(InPopup("Setting", "Music"))->GetComponent<platform::Slider>()->value(), 0.7f);
-  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Medium/Box/Check"))) << "Medium until chosen otherwise";
+  EXPECT_FLOAT_EQ(engine().FindByPath(PopupPart("Setting", "Sound"))->GetComponent<platform::Slider>()->value(), 0.4f);
+  EXPECT_FLOAT_EQ(engine().FindByPath(PopupPart("Setting", "Music"))->GetComponent<platform::Slider>()->value(), 0.7f);
+  EXPECT_TRUE(Shown(PopupPart("Setting", "Graphic/Medium/Box/Check"))) << "Medium until chosen otherwise";
 
-  Press(InPopup("Setting", "Graphic/Low"));
-  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Low/Box/Check")));
-  EXPECT_FALSE(Shown(InPopup("Setting", "Graphic/High/Box/Check")));
-  EXPECT_FALSE(Shown(InPopup("Setting", "Graphic/Medium/Box/Check")));
+  Press(PopupPart("Setting", "Graphic/Low"));
+  EXPECT_TRUE(Shown(PopupPart("Setting", "Graphic/Low/Box/Check")));
+  EXPECT_FALSE(Shown(PopupPart("Setting", "Graphic/High/Box/Check")));
+  EXPECT_FALSE(Shown(PopupPart("Setting", "Graphic/Medium/Box/Check")));
   EXPECT_LT(engine().display().renderScale, 1.0f);
   EXPECT_EQ(engine().display().antiAliasing, 0);
   PressKey(Key::Escape);
@@ -463,20 +463,20 @@ TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
   PlayOnFromHome();
   PressKey(Key::Escape);
   Wait(0.3);
-  Press(InPopup("Pause", "BtnSetting"));
+  Press(PopupPart("Pause", "BtnSetting"));
   Wait(0.4);
-  EXPECT_TRUE(Shown(InPopup("Setting", "Graphic/Low/Box/Check")));
+  EXPECT_TRUE(Shown(PopupPart("Setting", "Graphic/Low/Box/Check")));
 }
 
 namespace {
 
-class UiBehaviours : public game_testing::GameTest {};
+class PopupBehaviours : public game_testing::GameTest {};
 
 }  // namespace
 
 // The scripted animations play their list in order and a loop is the last thing they play; a
 // debounced button takes one press in half a second.
-TEST_F(UiBehaviours, AnimationListsPlayInOrderUntilALoopAndADebouncedButtonWaitsHalfASecond) {
+TEST_F(PopupBehaviours, AnimationListsPlayInOrderUntilALoopAndADebouncedButtonWaitsHalfASecond) {
   const auto animated = [this](std::vector<DWAnimtionType> types) {
     auto* a = engine().CreateObject("Animated")->AddComponent<DWAnimation>();
     a->dWAnimtionTypes = std::move(types);
@@ -515,7 +515,7 @@ TEST_F(UiBehaviours, AnimationListsPlayInOrderUntilALoopAndADebouncedButtonWaits
 
 // The popup canvas on its own: a kind already open opens no second time, a kind nobody serves closes
 // everything, and each Pause puts the offer off by 20 s without a floor.
-TEST_F(UiBehaviours, ThePopupCanvasKeepsOneOpenAndPausesPutTheOfferOff) {
+TEST_F(PopupBehaviours, ThePopupCanvasKeepsOneOpenAndPausesPutTheOfferOff) {
   const auto screens = engine().LoadTemplate("templates/screens");
   ASSERT_NE(screens, nullptr);
   const platform::GameObject* root = engine().Instantiate(*screens);
