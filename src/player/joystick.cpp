@@ -1,6 +1,7 @@
 #include "player/joystick.h"
 
 #include "core/event_bus.h"
+#include "core/run_services.h"
 #include "platform/input.h"
 
 namespace sneakout {
@@ -18,7 +19,8 @@ void Joystick::Start() {
 }
 
 void Joystick::Update() {
-  const platform::Vec2 keys = platform::input::stick();
+  // Under a popup the keys' stick is as out of reach as the on-screen one is to a finger.
+  const platform::Vec2 keys = RunServices::Get().IsPopup() ? platform::Vec2(0, 0) : platform::input::stick();
   // Every frame while held, not only on a change: the body turns under a held key, and the player
   // works out the walking direction from the stick's broadcasts.
   if (keys != platform::Vec2(0, 0) || keys != keys_) SetJoystickInput(keys);

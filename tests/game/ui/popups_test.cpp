@@ -337,6 +337,13 @@ TEST_F(PopupsTest, TheComputersPasswordTakesTheKeyboardAndMarksAWrongEntryForASe
   const std::string wrong = PopupPart("Computer", "Login/Wrong");
   const auto* field = engine().FindByPath(PopupPart("Computer", "Login/Password"))->GetComponent<platform::InputField>();
 
+  const Vec3 at_the_desk = Body().position();
+  journal_.AddStick(Now(), {0, 1});  // W held under the popup
+  Wait(0.5);
+  journal_.AddStick(Now(), {0, 0});
+  Frame(std::nullopt, std::nullopt);
+  EXPECT_LT(glm::distance(Body().position(), at_the_desk), 0.05f) << "the keys' stick is out of reach too";
+
   Type("1234");
   EXPECT_EQ(field->text(), "1234");
   EXPECT_EQ(GameUICanvas::Existing()->timerSpeed, 0.0f) << "the 1 typed is no power's key";
