@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes assets/templates/screens.json: the home screen and the house's popups, laid out on the
-1920x1080 reference screen the HUD uses. Run it after changing a layout here; the game reads only the
-JSON. The scene (assets/scenes/ingame.json) places the template as its "Screens" object.
+1920x1080 reference screen the HUD uses. Run it (cmake --build build/dev --target regenerate-screens)
+after changing a layout here; the game reads only the JSON, and the test screens_up_to_date fails
+when the two disagree. The scene (assets/scenes/ingame.json) places the template as its "Screens"
+object.
 
 Button keys follow the HUD's: Enter presses a popup's main button, Esc is its way out.
 """
