@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/support/game_fixture.h"
+#include "app/tom_spot.h"
 #include "core/event_bus.h"
 #include "core/game_manager.h"
 #include "desk_player.h"
@@ -15,6 +16,7 @@
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 #include "persistence/settings_override.h"
 #include "player/player_handle.h"
 #include "ui/game_ui_canvas.h"
@@ -259,4 +261,44 @@ TEST_F(DeskPlay, AKeyboardWalkAndAMouseLookRecordedInTheWindowReplayTheSameHeadl
   }
   std::error_code ec;
   fs::remove_all(fresh, ec);
+}
+
+// At Tom's computer with the keyboard alone: E opens its password screen, typed digits reach the
+// field through the window's text input, Backspace takes one back, and Enter opens the desktop.
+TEST_F(DeskPlay, TheComputersPasswordIsTypedOnTheKeyboard) {
+  const auto type = [](const char* text) {
+    return DeskPlayer::Do([text](platform::Engine&) {
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+      SDL_PushEvent(&e);
+    });
+  };
+  std::string typed;
+  bool unlocked = false;
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Do([](platform::Engine&) { ASSERT_TRUE(sneakout::PlaceTom({{10, 4.05f, 34.5f}, 0})); }),
+                DeskPlayer::Wait(0.3),
+                DeskPlayer::Press(SDL_SCANCODE_E),
+                DeskPlayer::Wait(0.4),
+                type("60"),
+                DeskPlayer::Wait(0.05),
+                DeskPlayer::Press(SDL_SCANCODE_BACKSPACE),
+                type("071"),
+                DeskPlayer::Wait(0.05),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  const auto* field = engine.FindByPath("Screens/Popups/Computer/Panel/Login/Password");
+                  typed = field ? field->GetComponent<platform::InputField>()->text() : "";
+                }),
+                DeskPlayer::Press(SDL_SCANCODE_RETURN),
+                DeskPlayer::Wait(0.2),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  unlocked = engine.FindByPath("Screens/Popups/Computer/Panel/DesktopMarlow")->activeInHierarchy();
+                }),
+            }),
+            0);
+  EXPECT_EQ(typed, "6071");
+  EXPECT_TRUE(unlocked) << "Enter opened his desktop";
 }
