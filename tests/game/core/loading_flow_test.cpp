@@ -247,11 +247,14 @@ TEST_F(LoadingFlow, AResumedRunEntersInGameWithMusicAndClearsTheFlag) {
   EXPECT_TRUE(music->audioSource->isPlaying());
 }
 
-// A chore scene this build does not have yet: the loading screen comes down again, the house plays on
-// and the manager still names it, with a line that says why.
+// A build without the chore scene: the loading screen comes down again, the house plays on and the
+// manager still names it, with a line that says why.
 TEST_F(LoadingFlow, ASceneThatCannotLoadLeavesTheCurrentOneAndTakesTheLoadingScreenDown) {
   RunFromLoadingScene(3.2);
   ASSERT_EQ(engine().activeSceneIndex(), 1);
+  platform::SceneCatalog catalog = engine().sceneCatalog();
+  catalog.scene_files.resize(2);  // Loading and Ingame only
+  engine().SetSceneCatalog(catalog);
   GameManager* gm = GameManager::Instance();
   ASSERT_NE(gm, nullptr);
   platform::Handle<GameManager> house(gm);

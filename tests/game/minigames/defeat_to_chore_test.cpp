@@ -1,9 +1,7 @@
 // A defeat in the house on the second replay sends Tom to the catching parent's chore, and the chore
 // done brings him back into the run he left.
 //
-// The Defeat popup's replay button has no owner in this build yet: the test presses it the way the
-// game flow says it works (the first replay resumes the run, later ones choose a chore of the parent
-// who caught him), through the game manager's own calls.
+// The test presses the Defeat popup's replay button as a player does.
 
 #include <gtest/gtest.h>
 
@@ -35,26 +33,15 @@ class DefeatToChoreTest : public TouchPlayerTest {
     ASSERT_EQ(gm->_GameState, GameManager::GameState::Complete);
   }
 
-  // The Defeat popup's replay: the first replay since the run began resumes it; later ones pick one of
-  // the catcher's chores. Returns the chosen id ("" for a plain replay).
+  // The Defeat popup's replay button, pressed: the first replay since the run began resumes it; later
+  // ones pick one of the catcher's chores. Returns the chosen id ("" for a plain replay).
   std::string Replay() {
-    GameManager* gm = GameManager::Instance();
+    Wait(0.4);  // the popup opens over the house
     Manager* manager = Manager::Existing();
-    if (manager->NumberOfReplay <= 0) {
-      ++manager->NumberOfReplay;
-      gm->OnReplayGame();
-      return "";
-    }
-    const std::vector<std::string>* ids = gm->DeadBy == "NPC_Father"   ? &gm->GameFatherIDs
-                                          : gm->DeadBy == "NPC_Mother" ? &gm->GameMotherIDs
-                                                                       : nullptr;
-    const std::string id = ids && !ids->empty()
-                               ? (*ids)[engine().random().Range(0, static_cast<int>(ids->size()))]
-                               : std::string();
-    gm->OnMiniGame(id);
-    return id;
+    manager->GameId.clear();
+    EXPECT_TRUE(PressUi("Screens/Popups/Defeat/Panel/BtnReplay")) << "no Defeat popup";
+    return manager->GameId;
   }
-
   bool Carries(const std::string& kind) {
     const auto report = sneakout::RunReport(engine(), 0);
     const auto& carried = report["carried"];

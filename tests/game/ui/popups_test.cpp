@@ -185,7 +185,7 @@ TEST_P(PopupsWholeLoop, FromAFreshDataFolderThroughTheHomeScreen) {
 INSTANTIATE_TEST_SUITE_P(EachMode, PopupsWholeLoop, testing::Values("Easy", "Normal", "Hard"));
 
 // Caught by his mother with no gas: Defeat. Play again reloads the house and resumes the run with
-// what he had done; the next defeat's replay goes the same way while no chore scene exists.
+// what he had done; the next defeat's replay sends him to one of her chores.
 TEST_F(PopupsTest, ACatchEndsInDefeatAndPlayAgainResumesTheRunWithItsObjects) {
   Start("Hard");
   TakeTheBedroomKey();
@@ -210,10 +210,12 @@ TEST_F(PopupsTest, ACatchEndsInDefeatAndPlayAgainResumesTheRunWithItsObjects) {
   GameManager::Instance()->OnGameComplete("Dead");
   Wait(0.4);
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Defeat});
+  const std::vector<std::string> hers = GameManager::Instance()->GameMotherIDs;
+  ASSERT_FALSE(hers.empty());
   Press(PopupPart("Defeat", "BtnReplay"));
-  Wait(3.0);
-  EXPECT_EQ(GameStateNow(), GameState::InGame) << "no chore scene yet: the second replay resumes too";
-  EXPECT_FALSE(KeyInDrawer());
+  Wait(1.5);
+  EXPECT_EQ(engine().activeSceneIndex(), 2) << "the second replay goes through one of her chores";
+  EXPECT_NE(std::find(hers.begin(), hers.end(), Manager::Existing()->GameId), hers.end()) << Manager::Existing()->GameId;
 }
 
 // The first five deaths of a process open Defeat, also with a victory between them; the sixth offers
