@@ -8,7 +8,9 @@
 #include "persistence/settings_override.h"
 #include "pools/pool_name.h"
 #include "platform/engine.h"
+#include "ui/item_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
+#include "ui/screen_system.h"
 
 namespace sneakout {
 namespace {
@@ -133,7 +135,10 @@ void ComputerPopup::OpenLaptop() {
 }
 
 void ComputerPopup::sendMessgae() {
-  NoOwnerYet("[ComputerPopup]", "ItemUICanvas.CreateItemTimer ComputerBell " + std::to_string(_ringAffter));
+  // When the countdown runs out the mother goes to the front door.
+  if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->CreateItemTimer("ComputerBell", _ringAffter);
+  StaticVariable::Hide(_msgReady.Get());
+  StaticVariable::Show(_msgSended.Get());
 }
 
 void ComputerPopup::Hide() {

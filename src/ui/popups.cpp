@@ -16,7 +16,9 @@
 #include "pools/pool_name.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "ui/item_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
+#include "ui/screen_system.h"
 #include "world/minimap_manager.h"
 
 #ifndef SNEAKOUT_STORE_URL
@@ -335,11 +337,11 @@ void OfferPopup::Offer() {
     InGameEvent::OnGameMissionMethod(PoolName::Phone, {"call father to pizza"});
     if (SoundManager* sounds = SoundManager::Instance())
       sounds->PlaySoundAtLocation(Sound::CallSuccessed, transform()->position(), 1);
-    NoOwnerYet("[OfferPopup]", "ItemUICanvas.CreateItemTimer PizzaCalling 25");
+    if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->CreateItemTimer("PizzaCalling", kPizzaSeconds);
     show_picture(1);
   } else if (target == "Mother") {
     InGameEvent::OnGameMissionMethod(PoolName::DoorRing, {"ringggg"});
-    NoOwnerYet("[OfferPopup]", "ItemUICanvas.CreateItemTimer DoorBell 2");
+    if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->CreateItemTimer("DoorBell", kDoorBellSeconds);
     show_picture(0);
   }
   PopupCanvas::Hide();
