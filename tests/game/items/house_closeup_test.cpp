@@ -79,6 +79,7 @@ class HouseCloseUpTest : public game_testing::TouchPlayerTest {
     ASSERT_TRUE(engine().LoadSceneNow(0));
     Manager::Existing()->Mode = "Easy";
     Wait(3.0);
+    PlayOnFromHome();
     ASSERT_EQ(GameManager::Instance()->_GameState, GameStateOf::InGame);
     player_ = engine().FindObjectOfType<PlayerHandle>();
     look_ = engine().FindObjectOfType<CameraLook>();
