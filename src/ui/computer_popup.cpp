@@ -100,8 +100,12 @@ void ComputerPopup::KeypadButton(const std::string& key) {
 }
 
 void ComputerPopup::SkipButton() {
-  // The reward would set isSkipComplete; an advert not watched grants nothing.
-  NoOwnerYet("[ComputerPopup]", "AdManager.ShowRewardedAd, reward: the password skipped");
+  // The reward only raises the flag the frame's step acts on, as a reward from the advert's own thread
+  // must. An advert not watched grants nothing.
+  platform::Handle<ComputerPopup> self(this);
+  RunServices::Get().ShowRewardedAd([self] {
+    if (ComputerPopup* popup = self.Get()) popup->isSkipComplete = true;
+  });
 }
 
 void ComputerPopup::Update() {

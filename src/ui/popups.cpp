@@ -30,8 +30,7 @@ namespace sneakout {
 namespace popup_steps {
 
 void Continuation(std::function<void()> then) {
-  NoOwnerYet("[Popup]", "AdManager.ShowInterstitialAdWithSpaceTime");
-  platform::Current().tasks().Enqueue(std::move(then));
+  RunServices::Get().ShowInterstitialAdWithSpaceTime(std::move(then));
 }
 
 void LeaveLevelReport() {
@@ -40,7 +39,7 @@ void LeaveLevelReport() {
   const GameManager* gm = GameManager::Instance();
   const int64_t start = gm ? gm->_startTime : StaticTimerHelper::CurrentTimeInSecond();
   const std::string play_time = StaticTimerHelper::ConvertSeconds(StaticTimerHelper::CurrentTimeInSecond() - start);
-  NoOwnerYet("[Popup]", "FirebaseManager.EventLeaveLevel " + std::to_string(created) + " " + play_time);
+  RunServices::Get().EventLeaveLevel(std::to_string(created), play_time);
 }
 
 void OpenStorePage() {

@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/manager.h"
 #include "game/npc/npc_fixture.h"
+#include "host/services/local_services.h"
 #include "items/computers/computer_object.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
@@ -374,6 +375,20 @@ TEST_F(PopupsTest, TheComputersPasswordTakesTheKeyboardAndMarksAWrongEntryForASe
   TapTheComputer();
   ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
   EXPECT_TRUE(Shown(PopupPart("Computer", "DesktopMarlow")));
+}
+
+// The skip is paid for with a rewarded advert (the local stand-in shows it and rewards at once headless).
+TEST_F(PopupsTest, TheComputersSkipLogsInOnceItsAdvertHasBeenWatched) {
+  platform::local_services::Options ads;
+  ads.assetDir = SNEAKOUT_ASSET_DIR;
+  platform::local_services::InstallLocalServices(engine(), ads);
+  StartTheGame("Easy");
+  TapTheComputer();
+  ASSERT_EQ(OpenKinds(), std::vector<Popup>{Popup::Computer});
+  Press(PopupPart("Computer", "Login/BtnSkip"));
+  Wait(1.0);
+  EXPECT_TRUE(Shown(PopupPart("Computer", "DesktopMarlow")));
+  EXPECT_FALSE(GameRuntimeData::Instance()->RequireComputerPassword());
 }
 
 // The father's laptop wants its charger, then its password; closing it unlocked asks for a rating
