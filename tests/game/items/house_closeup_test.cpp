@@ -11,6 +11,7 @@
 #include "app/tom_spot.h"
 #include "core/display_text.h"
 #include "core/manager.h"
+#include "game/support/house_play.h"
 #include "game/support/object_scene.h"
 #include "game/support/touch_player.h"
 #include "items/closeup/phone_object.h"
@@ -64,28 +65,8 @@ constexpr Vec3 kAtTheCat{45, 18.05f, -10};          // yaw 0
 constexpr Vec3 kAtTheFridge{-2, 4.05f, -6.25f};     // yaw -90
 constexpr Vec3 kAtTheCola{-55.5f, 4.05f, -5};       // yaw 180
 
-class HouseCloseUpTest : public game_testing::TouchPlayerTest {
+class HouseCloseUpTest : public game_testing::HousePlayTest {
  protected:
-  void Start() {
-    StartTheGame("Easy");
-    watch_ = engine().CreateObject("Watcher")->AddComponent<BusWatcher>();
-  }
-  // Quit and launch again on the same data folder.
-  void Restart() {
-    engine().Quit();
-    NewEngine();
-    game_testing::ResetStorageStatics();
-    journal_ = platform::ScriptedInput();
-    ASSERT_TRUE(engine().LoadSceneNow(0));
-    Manager::Existing()->Mode = "Easy";
-    Wait(3.0);
-    PlayOnFromHome();
-    ASSERT_EQ(GameManager::Instance()->_GameState, GameStateOf::InGame);
-    player_ = engine().FindObjectOfType<PlayerHandle>();
-    look_ = engine().FindObjectOfType<CameraLook>();
-    watch_ = engine().CreateObject("Watcher")->AddComponent<BusWatcher>();
-  }
-
   void StandAt(Vec3 at, float yaw) {
     ASSERT_TRUE(PlaceTom({at, yaw}));
     Wait(0.3);
@@ -119,26 +100,7 @@ class HouseCloseUpTest : public game_testing::TouchPlayerTest {
     Wait(0.2);  // the wheel's snap
   }
 
-  template <class T>
-  T& Object(const std::string& path) {
-    platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    T* component = object ? object->GetComponent<T>() : nullptr;
-    EXPECT_NE(component, nullptr) << path;
-    return *component;
-  }
-  bool Shows(const std::string& path) {
-    const platform::GameObject* object = engine().FindByPath(path);
-    EXPECT_NE(object, nullptr) << path;
-    return object && object->activeInHierarchy();
-  }
   GameStateOf State() { return GameManager::Instance()->_GameState; }
-  std::vector<PoolName>& Carried() { return RuntimeData::Instance()->Implements; }
-  TextList Record(const std::string& name) {
-    for (const ObjectSave& entry : GameRuntimeData::Instance()->GameItemInfomation())
-      if (entry.ObjectId == name) return entry.ObjectData;
-    return {};
-  }
   float Yaw(const std::string& path) { return furniture::SignedYaw(engine().FindByPath(path)->transform()); }
   std::string Digits() {
     std::string code;
@@ -146,8 +108,6 @@ class HouseCloseUpTest : public game_testing::TouchPlayerTest {
     return code;
   }
   std::string Gear(int i) { return std::string(kPadlock) + "/" + std::to_string(i + 1) + "Gear"; }
-
-  BusWatcher* watch_ = nullptr;
 };
 
 // --- The padlock and the medicine cabinet -----------------------------------------------------------
