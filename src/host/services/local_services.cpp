@@ -105,10 +105,13 @@ void JsonLinesFile::Flush(Engine& engine) {
   std::lock_guard lock(mutex_);
   if (!dirty_ || !text_ || engine.dataFolder().empty()) return;
   std::string error;
-  if (WriteTextFile(engine.dataFolder() / name_, *text_, &error))
+  if (WriteTextFile(engine.dataFolder() / name_, *text_, &error)) {
     dirty_ = false;
-  else
-    log::Warning("[Services] " + error);  // kept in memory; the next frame tries again
+    failing_ = false;
+  } else if (!failing_) {
+    failing_ = true;
+    log::Warning("[Services] " + error + " (kept in memory; written once the folder takes it)");
+  }
 }
 
 std::vector<std::string> JsonLinesFile::Lines() const {

@@ -116,6 +116,7 @@ class JsonLinesFile {
   mutable std::mutex mutex_;
   std::optional<std::string> text_;  // the file as it will be; read on the first append
   bool dirty_ = false;
+  bool failing_ = false;  // the last write failed: said once, not at every frame it is tried again
 };
 
 class LocalAnalytics final : public services::Analytics {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -278,6 +280,28 @@ TEST_F(Monetization, WithAdvertsOffEverySkipIsGrantedWithoutAnAdvert) {
   EXPECT_EQ(services().consent.formsShown, 0);
   EXPECT_EQ(engine().FindByPath(kAdvertClose), nullptr) << "no panel is drawn";
   EXPECT_TRUE(services().attribution.file.Lines().empty()) << "nothing was paid";
+}
+
+// A data folder that refuses the file keeps the lines in memory, says so once, and takes them all
+// once it can.
+TEST_F(Monetization, AnAnalyticsFileThatCannotBeWrittenIsSaidOnceAndWrittenLater) {
+  StartLoadingScene();
+  RunUntil([] { return FirebaseManager::Existing() && FirebaseManager::Existing()->IsInitialized(); });
+  const std::filesystem::path file = engine().dataFolder() / "analytics.jsonl";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);  // a folder where the file goes: every write fails
+  platform::log::Capture log;
+  for (int i = 0; i < 5; ++i) {
+    FirebaseManager::Existing()->LogEvent("refused_" + std::to_string(i));
+    RunFrames(2);
+  }
+  EXPECT_EQ(log.Count("kept in memory"), 1u) << "one warning for the whole failing stretch";
+  std::filesystem::remove(file);
+  FirebaseManager::Existing()->LogEvent("taken");
+  RunFrames(2);
+  const std::optional<std::string> text = platform::ReadTextFile(file);
+  ASSERT_TRUE(text.has_value());
+  for (const char* name : {"refused_0", "refused_4", "taken"}) EXPECT_NE(text->find(name), std::string::npos) << name;
 }
 
 TEST_F(Monetization, EventsLoggedBeforeAnalyticsIsReadyArriveInOrderOnceItIs) {
