@@ -9,6 +9,7 @@
 #include "app/tom_spot.h"
 #include "core/event_bus.h"
 #include "core/game_manager.h"
+#include "core/listen_message.h"
 #include "desk_player.h"
 #include "host/headless/scripted_input.h"
 #include "items/core/item_core.h"
@@ -201,6 +202,36 @@ TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
     EXPECT_EQ(log.Count(click), 1u) << click;
   EXPECT_EQ(log.Count("LogEvent item_map click_number=2"), 0u) << "M did nothing while the map button was hidden";
   EXPECT_EQ(log.Count("LogEvent item_hint click_number=2"), 0u);
+}
+
+// The item bar's keys through the window's own key events: Shift+1 points the target marker at the
+// carried key's door; a plain 1 is the speed power's and leaves the marker alone.
+TEST_F(DeskPlay, ShiftAndTheSlotsNumberPointAtWhatTheCarriedItemOpens) {
+  DeskPlayer desk(data_);
+  std::vector<bool> marked;
+  auto marker = [&](platform::Engine& engine) {
+    const platform::GameObject* m = engine.FindByPath("HUD/GameUICanvas/Markers/Target/Marker");
+    marked.push_back(m && m->activeInHierarchy());
+  };
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Do([](platform::Engine& engine) {
+                  platform::GameObject* key = engine.FindByPath("House/Props/Bedroom/Dresser/Drawer_1/Bedroom Key");
+                  ASSERT_NE(key, nullptr);
+                  key->GetComponent<sneakout::ListenMessage>()->SendMessage({"Click", key->name(), key->tag(), "Claim"});
+                }),
+                DeskPlayer::Wait(1.2),
+                DeskPlayer::Press(SDL_SCANCODE_1),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do(marker),
+                DeskPlayer::Do([](platform::Engine&) { PushKey(SDL_SCANCODE_LSHIFT, true); }),
+                DeskPlayer::Press(SDL_SCANCODE_1),
+                DeskPlayer::Do([](platform::Engine&) { PushKey(SDL_SCANCODE_LSHIFT, false); }),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do(marker),
+            }),
+            0);
+  EXPECT_EQ(marked, (std::vector{false, true}));
 }
 
 // A journal recorded in the window (a walk on W, a look with the mouse) replays headless to the same
