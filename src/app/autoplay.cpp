@@ -35,6 +35,7 @@
 #include "player/player_handle.h"
 #include "player/raycast_system.h"
 #include "pools/object_core.h"
+#include "ui/computer_popup.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
 #include "world/direction_system.h"
@@ -51,6 +52,8 @@ constexpr float kDoorLookAhead = 5.0f;  // a shut door this near on the way is o
 constexpr double kStuckSeconds = 3.0;   // this long without moving half a unit is stuck
 constexpr double kCheckSeconds = 1.5;   // how long a press is given to count
 constexpr int kMostPresses = 5;
+constexpr float kDetourDistance = 12;
+constexpr float kPoorStandRadius = 1.0f;  // round a spot whose press met nothing, no other is tried  // what a mission needs first lies elsewhere beyond this
 constexpr int kMostReplans = 2;
 constexpr float kEyeHeight = 4.05f;     // his body's origin above the floor he stands on
 constexpr float kSightReach = 45;       // farther than this nobody picks him out
@@ -59,6 +62,7 @@ constexpr double kLongestWait = 90;     // someone who stays this long in the wa
 constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
 constexpr double kRescueSeconds = 6;    // the rescue lasts five: held longer, he is caught for good
 constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
+constexpr float kClearOfLadder = 5.5f;  // the ladder's volume's corner and his body's width, from its line
 constexpr double kLongestClimb = 20;    // still on the ladder after this long, he cannot get down
 constexpr int kTapFinger = 5;           // the finger of taps in a close-up view, apart from the thumbs
 
@@ -117,7 +121,8 @@ platform::GameObject* OwnerOf(platform::Collider* collider) {
 
 // The object the mission acts on, found the way the mission panel's way button finds it: a door by
 // the name the mission announces, anything else as the first listed object of the mission's kind.
-platform::GameObject* MissionObject(const Mission& m) {
+// `hidden_too`: also one that is not out yet (the toy cat's gem before it has the battery).
+platform::GameObject* MissionObject(const Mission& m, bool hidden_too = false) {
   DirectionSystem* guide = DirectionSystem::Existing();
   if (!guide) return nullptr;
   if (m.MissionTarget == PoolName::Door) {
@@ -127,7 +132,7 @@ platform::GameObject* MissionObject(const Mission& m) {
   }
   for (const auto& handle : guide->_allOfObjects) {
     platform::GameObject* object = handle.Get();
-    if (!object || !object->activeInHierarchy()) continue;
+    if (!object || (!hidden_too && !object->activeInHierarchy())) continue;
     if (const auto* core = object->GetComponent<ObjectCore>(); core && core->_ObjectID == m.MissionTarget)
       return object;
   }
@@ -225,6 +230,9 @@ std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float f
                                         hit) &&
             IsSolid(hit.collider))
           continue;
+        if (std::any_of(poor_stands_.begin(), poor_stands_.end(),
+                        [&eye](const Vec3& poor) { return FlatDistance(poor, eye) < kPoorStandRadius; }))
+          continue;
         if (!InClearView(eye, point, part, strict)) continue;
         // Someone about: a spot out of their sight, and out of their hearing on the way in.
         if (Watched(eye, true)) continue;
@@ -275,11 +283,16 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     home_key_released_ = false;
     return;
   }
-  // A popup over play (the timed offer, a computer's password it cannot type): Esc, its way out.
+  // A popup over play: a computer's password screen gets its password typed and Return; anything
+  // else (the timed offer, a desktop already open, the rating) Esc, its way out.
   if (const PopupUICanvas* popups = PopupUICanvas::Existing(); popups && popups->IsPopup() && gm &&
                                                                 gm->_GameState == GameState::InGame) {
     Stop();
     if (home_key_released_) {
+      if (auto* computer = dynamic_cast<ComputerPopup*>(popups->OpenPopup()); computer && TypePassword(*computer)) {
+        home_key_released_ = false;
+        return;
+      }
       PressKey(platform::Key::Escape);
       home_key_released_ = false;
     } else {
@@ -437,10 +450,17 @@ void Autoplay::Choose() {
     replans_ = 0;
     doors_tried_.clear();
     opened_.clear();
+    poor_stands_.clear();
   }
   platform::GameObject* object = MissionObject(*next);
   platform::Collider* part = nullptr;
+  // The way button shows the way to the mission's own object, not to what has to come first
+  // elsewhere (the battery in the kitchen before the climb to the garret).
+  detour_ = false;
   if (const auto first = AutoplayCloseUp::InTheWay(*next, object)) {
+    const platform::GameObject* anchor = object ? object : MissionObject(*next, /*hidden_too=*/true);
+    detour_ = !anchor || glm::distance(first->object->transform()->position(), anchor->transform()->position()) >
+                             kDetourDistance;
     object = first->object;
     part = first->part;
   }
@@ -579,7 +599,7 @@ bool Autoplay::Plan(Vec3 goal, const std::string& end_name) {
   MissionSystem* missions = MissionSystem::Existing();
   PathDrawer* line = PathDrawer::Existing();
   DirectionSystem* guide = DirectionSystem::Existing();
-  const bool way_walk = served && !exit_leg_ && missions && line && guide;
+  const bool way_walk = served && !exit_leg_ && !detour_ && missions && line && guide;
   route_.push_back(goal);
   // The mission panel's way button (F) when it shows and asks for this mission's way; before the
   // panel shows, the same calls the button makes.
@@ -677,15 +697,11 @@ bool Autoplay::Climb() {
   const size_t first = next_point_;
   if (first < route_.size() && !column(first)) {
     // Left on the ladder above a point of the floor below (the way's walk gives up there): down to it.
+    // Standing at its foot he is still in the ladder's volume, where a push forward climbs again:
+    // he backs out of it first.
     const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
     const Vec3 at = body_->position();
-    platform::RaycastHit floor;
-    const bool standing =
-        platform::physics::Raycast(at, Vec3(0, -1, 0), floor, PlayerPhysics::FloorProbeLength,
-                                   platform::LayerBit(PlayerPhysics::FloorLayer)) &&
-        floor.distance < kEyeHeight + 0.1f;
-    if (player && player->_isStair && !standing && route_[first].y < at.y - kEyeHeight + 0.5f)
-      return ClimbDown(first, first);
+    if (player && player->_isStair && route_[first].y < at.y - kEyeHeight + 0.5f) return ClimbDown(first, first);
   }
   if (first >= route_.size() || !column(first)) return false;
   size_t last = first;
@@ -727,6 +743,8 @@ bool Autoplay::Climb() {
     TurnTowardsWay(along, dt);
     return true;
   }
+  // On it he turns to the garret side as he climbs: he steps off at the top the way he faces.
+  if (on_ladder) TurnTowardsWay(along, dt);
   input_->HostStick(Vec2(0, 1));
   return true;
 }
@@ -759,14 +777,29 @@ bool Autoplay::ClimbDown(size_t first, size_t last) {
     return true;
   }
   if (on_ladder) {
-    // On it the stick climbs: held back, he sinks.
-    input_->HostStick(Vec2(0, -1));
+    // On it the stick climbs: held back, he sinks. Down at its foot, still in its volume, he backs
+    // out of it towards where the way goes on.
+    const std::optional<Vec3> foot = player->LadderFoot();
+    if (floor < lower.y + 0.3f && foot) {
+      next_point_ = PastTheLadder(last > first ? std::min(last + 1, route_.size() - 1) : last, *foot);
+      BackTowards(route_[next_point_], dt);
+    } else {
+      input_->HostStick(Vec2(0, -1));
+    }
     return true;
   }
   const Vec3 towards = upper - here;
   TurnTowardsWay(towards, dt);
   Steer(towards);
   return true;
+}
+
+// The first point of the way from `from` on that lies clear of the ladder's volume, where a push
+// forward no longer climbs.
+size_t Autoplay::PastTheLadder(size_t from, Vec3 foot) const {
+  for (size_t i = from; i < route_.size(); ++i)
+    if (FlatDistance(route_[i], foot) > kClearOfLadder) return i;
+  return route_.size() - 1;
 }
 
 // The people's own rules, with a margin: a clear line from the eyes and either inside the cone of
@@ -1307,6 +1340,9 @@ void Autoplay::Check(float /*dt*/) {
   phase_ = Phase::Choose;
   if (platform::GameObject* first = pressed_on_.Get(); first && first != target_.object.Get())
     settle_until_ = engine_->time().time + 0.5;
+  // The press met nothing that listens (the edge of a counter before a small thing): the look from
+  // that spot does not reach it, whatever the line from his eyes said.
+  if (!pressed_on_.Get()) poor_stands_.push_back(body_->position());
 }
 
 namespace {
@@ -1358,6 +1394,16 @@ void Autoplay::TurnTowardsWay(Vec3 towards, float dt) {
   input_->HostLook(Vec2(yaw_step / per_pixel, -(-look->xRotation / 3) / per_pixel));
 }
 
+// Backwards to `point`, his back to it: the stick held back never climbs a ladder.
+void Autoplay::BackTowards(Vec3 point, float dt) {
+  const Vec3 from = point - body_->position();
+  TurnTowardsWay(-from, dt);
+  const Vec3 local = body_->InverseTransformDirection(from);
+  Vec2 push(local.x, local.z);
+  push = glm::length(push) < 1e-3f ? Vec2(0, -1) : glm::normalize(push);
+  input_->HostStick(Vec2(push.x, std::min(push.y, -0.2f)));
+}
+
 void Autoplay::Steer(Vec3 towards) {
   const Vec3 local = body_->InverseTransformDirection(towards);
   Vec2 push(local.x, local.z);
@@ -1366,6 +1412,25 @@ void Autoplay::Steer(Vec3 towards) {
 }
 
 // Down for this frame; BeforeFrame lets it up on the next, as a tap on a key does.
+// The password it read off the house's clues (the birthday card, the wedding picture) goes into the
+// field, and Return on the frame after. True while the account still asks for it.
+bool Autoplay::TypePassword(const ComputerPopup& computer) {
+  GameRuntimeData* save = GameRuntimeData::Instance();
+  if (!save) return false;
+  const bool locked = computer._idUser == ComputerPopup::kDorian ? save->RequireLaptopPassword()
+                                                                 : save->RequireComputerPassword();
+  const platform::InputField* field = computer._InputField.Get();
+  if (!locked || !field || !field->isActiveAndEnabled()) return false;
+  if (field->text() == computer._passwordRequire) {
+    PressKey(platform::Key::Return);
+  } else if (field->text().empty()) {
+    input_->HostText(computer._passwordRequire);
+  } else {
+    PressKey(platform::Key::Backspace);
+  }
+  return true;
+}
+
 void Autoplay::PressKey(platform::Key key) {
   input_->HostKey(key, true);
   key_down_ = true;

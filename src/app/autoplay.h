@@ -30,6 +30,7 @@ class InputSystem;
 namespace sneakout {
 
 class CandleSortObject;
+class ComputerPopup;
 class DynamicItemCore;
 class NPCHandle;
 class PendulumObject;
@@ -81,6 +82,7 @@ class Autoplay {
   void Walk(float dt);
   bool Climb();
   bool ClimbDown(size_t first, size_t last);
+  size_t PastTheLadder(size_t from, platform::Vec3 foot) const;
   void OpenDoor(float dt);
   void Approach(float dt);
   void Aim(float dt);
@@ -102,6 +104,7 @@ class Autoplay {
   bool LookTowards(platform::Vec3 point, float dt, bool fine = false);
   void TurnTowardsWay(platform::Vec3 towards, float dt);
   void Steer(platform::Vec3 towards);
+  void BackTowards(platform::Vec3 point, float dt);
   void Stop();
   // The mission on hand cannot be finished: on to another of its group.
   void GiveUp(const std::string& why);
@@ -116,6 +119,7 @@ class Autoplay {
   platform::GameObject* ClosedDoorAhead() const;
   bool OpenDoorAhead(Phase then);
   void PressKey(platform::Key key);
+  bool TypePassword(const ComputerPopup& computer);
   // True when one of the people could see or hear him at `at` (his body's origin there), crouching
   // along (`moving`) or standing still; `watcher_` names who.
   bool Watched(platform::Vec3 at, bool moving) const;
@@ -157,6 +161,7 @@ class Autoplay {
   std::vector<std::string> blocked_;  // missions of the current group it could not finish
   std::string blocked_why_;           // why the first of them could not be
   bool exit_leg_ = false;             // walking out of the gate once every mission is done
+  bool detour_ = false;               // the target is what the mission needs first, not its object
 
   // The route on hand and where along it he is.
   std::vector<platform::Vec3> route_;
@@ -174,6 +179,7 @@ class Autoplay {
   double settle_until_ = 0;
   platform::Handle<platform::GameObject> pressed_on_;  // what the last press met first
   std::optional<platform::Vec3> stand_;                // where he stands to press, at his body's origin
+  std::vector<platform::Vec3> poor_stands_;            // spots of this mission whose press met nothing
   double clear_since_ = -1;  // the way ahead has been out of everyone's sight since then
   bool hiding_ = false;
   double hiding_since_ = 0;

@@ -346,7 +346,16 @@ void PlayerHandle::playerMoving() {
         rb->constraints =
             in_band && !ontoLadder ? kStairBandConstraints : platform::RigidbodyConstraints::FreezeRotation;
       _movement.y = PlayerPhysics::ClimbSpeed * static_cast<float>(forward);
-      if (forward == -1 && distance < _defaultDistanceWithFloor) _movement.y = 0;
+      if (forward == -1) {
+        // Sinking, he comes to rest at his standing height: a full step into the floor would bounce
+        // him back up into the band, where he is held, and he would hop at the ladder's foot for good.
+        const float step = platform::Current().time().fixedDeltaTime;
+        const float room = distance - _defaultDistanceWithFloor;
+        if (room <= 0)
+          _movement.y = 0;
+        else if (step > 0 && speed > 0)
+          _movement.y = -std::min(PlayerPhysics::ClimbSpeed, room / (step * speed));
+      }
     } else if (_isWindows) {
       const std::optional<float> top = SillTop();
       if (top && Feet() >= *top) {

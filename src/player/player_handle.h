@@ -148,6 +148,9 @@ class PlayerHandle : public ObjectCore {
   void OnCollisionEnter(const platform::Collision& collision) override;
   void OnCollisionExit(const platform::Collision& collision) override;
 
+  // Where the stair volume he is in meets the floor below, on the ladder's line; none off a stair.
+  std::optional<platform::Vec3> LadderFoot() const;
+
  private:
   // The body touches a sill with its capsule and its box, and each reports its own contact: the sill
   // counts as touched until the last of them has left it.
@@ -162,7 +165,6 @@ class PlayerHandle : public ObjectCore {
   bool StillClimbingSill() const;
   void LeaveSill();
   // The foot of the stair he is in: the middle of its volume, at its bottom.
-  std::optional<platform::Vec3> LadderFoot() const;
   void caulateMovement();
   void playerMoving();
   void playAudio();

@@ -105,8 +105,8 @@ TEST_F(AutoplayTest, ItSolvesThePuzzleCabinetForTheSilverKey) {
 // With the piece and the lighter carried: the piece into the kitchen painting, the frame up, the
 // switch for the attic stair; the battery from the kitchen drawer before the climb; up the ladder, the
 // candles lit and swapped until every holder makes 5, the red gem taken, the toy cat given the battery
-// for the blue gem, and the chest opened. Down the ladder he is held at its foot, which stops him on
-// the way to the gate.
+// for the blue gem, and the chest opened; down the ladder, backing out of its foot (a push forward
+// there climbs again), and out of the garden gate.
 TEST_F(AutoplayTest, ItLetsTheAtticStairDownAndSolvesTheCandlesForTheRedGem) {
   StartTheGame("Easy");
   FromGroup("Attic");
@@ -123,7 +123,9 @@ TEST_F(AutoplayTest, ItLetsTheAtticStairDownAndSolvesTheCandlesForTheRedGem) {
   const auto* chest = engine().FindByPath("House/Props/Garret/Garret Chest")->GetComponent<ChestGarretObject>();
   EXPECT_TRUE(chest->_isRedGem && chest->_isBlueGem) << AllSaid();
   EXPECT_TRUE(Said("done: Open the chest")) << AllSaid();
-  EXPECT_TRUE(Said("stopped at \"Unlock the garden gate and run\": stuck on the attic ladder")) << AllSaid();
+  EXPECT_TRUE(Said("done: Unlock the garden gate and run")) << AllSaid();
+  EXPECT_TRUE(Said("escaped")) << AllSaid();
+  EXPECT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::Complete) << AllSaid();
 }
 
 }  // namespace
