@@ -18,7 +18,9 @@
 #include "items/puzzles/sort_kitchen_object.h"
 #include "items/puzzles/wooden_box_object.h"
 #include "npc/npc_dog.h"
+#include "npc/npc_father.h"
 #include "npc/npc_handle.h"
+#include "npc/npc_mother.h"
 #include "npc/pathfinding/a_star_pathfinder.h"
 #include "npc/pathfinding/graph_manager.h"
 #include "npc/pathfinding/path_drawer.h"
@@ -53,6 +55,11 @@ constexpr double kStuckSeconds = 3.0;   // this long without moving half a unit 
 constexpr double kCheckSeconds = 1.5;   // how long a press is given to count
 constexpr int kMostPresses = 5;
 constexpr float kDetourDistance = 12;
+constexpr const char* kOwnDoor = "cua10";
+constexpr float kBarkSpotOut = 4;   // the hall outside his door, where the dog sees him
+constexpr float kBarkStep = 4;      // not seen there: this much nearer to it
+constexpr float kRefugeIn = 8;      // inside his bedroom, where nobody sees him
+constexpr double kLongestBark = 180;
 constexpr float kPoorStandRadius = 1.0f;  // round a spot whose press met nothing, no other is tried  // what a mission needs first lies elsewhere beyond this
 constexpr int kMostReplans = 2;
 constexpr float kEyeHeight = 4.05f;     // his body's origin above the floor he stands on
@@ -324,6 +331,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
   if (phase_ != Phase::Choose && !exit_leg_ && !MissionOpen()) phase_ = Phase::Choose;
 
   const float dt = std::max(1e-3f, engine.time().deltaTime);
+  if (bark_ != Bark::None) return LetTheDogBark(dt);
   if (phase_ == Phase::Choose || phase_ == Phase::Walk || phase_ == Phase::WayWalk) Crouch();
   switch (phase_) {
     case Phase::Choose:
@@ -810,7 +818,7 @@ bool Autoplay::Watched(Vec3 at, bool moving) const {
   for (const NPCHandle* npc : people_) {
     // The dog looks all round but only while awake; seeing him it barks, and both parents come running.
     const auto* dog = dynamic_cast<const NPCDog*>(npc);
-    if (dog && dog->_isSleep) continue;
+    if (dog && (dog->_isSleep || dog->_seedPlayer || bark_ != Bark::None)) continue;
     const platform::Transform* eyes = npc->_viewCenter.Get();
     if (!eyes) eyes = npc->transform();
     const Vec3 from = eyes->position();
@@ -1135,6 +1143,108 @@ bool Autoplay::Taps(const platform::Collider& part) const {
 }
 
 // With someone in the house he goes crouched: they hear him only half as far.
+NPCDog* Autoplay::AwakeDog() const {
+  for (NPCHandle* npc : people_)
+    if (auto* dog = dynamic_cast<NPCDog*>(npc); dog && !dog->_isSleep && !dog->_seedPlayer) return dog;
+  return nullptr;
+}
+
+// The dog barks once a scene, and sends both parents running to the front door. It watches the hall
+// on to the drying room, so he lets it: from the hall outside his own door, where it sees him, and
+// then he waits in his bedroom, where nobody sees him, until both parents are home again.
+bool Autoplay::StartTheBark() {
+  DirectionSystem* guide = DirectionSystem::Existing();
+  const DoorObject* door = guide ? guide->getDoor(kOwnDoor) : nullptr;
+  bool parents = false;
+  for (const NPCHandle* npc : people_) parents |= dynamic_cast<const NPCDog*>(npc) == nullptr;
+  if (!door || !parents || bark_tried_) return false;
+  bark_tried_ = true;
+  const Vec3 doorway = door->transform()->position();
+  bark_spot_ = Vec3(doorway.x, doorway.y, doorway.z - kBarkSpotOut);
+  refuge_ = Vec3(doorway.x, doorway.y, doorway.z + kRefugeIn);
+  bark_ = Bark::Going;
+  walk_route_.clear();
+  hiding_ = false;
+  bark_since_ = engine_->time().time;
+  say_("autoplay: letting the dog bark from outside his door");
+  return true;
+}
+
+void Autoplay::LetTheDogBark(float dt) {
+  const double now = engine_->time().time;
+  last_progress_time_ = now;  // waiting for the dog and the parents is not being stuck
+  last_progress_at_ = body_->position();
+  const NPCDog* dog = nullptr;
+  for (NPCHandle* npc : people_)
+    if (auto* d = dynamic_cast<NPCDog*>(npc)) dog = d;
+  if (now - bark_since_ > kLongestBark || !dog) {
+    bark_ = Bark::None;
+    phase_ = Phase::Choose;
+    return;
+  }
+  switch (bark_) {
+    case Bark::Going:
+      if (dog->_seedPlayer) {
+        say_("autoplay: the dog barked; into his bedroom");
+        bark_ = Bark::Hiding;
+        walk_route_.clear();
+        return;
+      }
+      // Out of the parents' sight on the way; in it, he holds still until they pass.
+      if (Watched(body_->position(), true)) return Stop();
+      // Along the hall towards the dog until it sees him.
+      if (WalkTo(bark_spot_, dt)) bark_spot_.x += kBarkStep;
+      return;
+    case Bark::Hiding:
+      Crouch();
+      if (WalkTo(refuge_, dt)) bark_ = Bark::Waiting;
+      return;
+    case Bark::Waiting: {
+      Stop();
+      bool home = true;
+      for (const NPCHandle* npc : people_) {
+        if (const auto* m = dynamic_cast<const NPCMother*>(npc))
+          home &= m->_event.empty() && m->_state == NPCHandle::State::Init;
+        if (const auto* f = dynamic_cast<const NPCFather*>(npc))
+          home &= f->_event.empty() && f->_state == NPCHandle::State::Init;
+      }
+      if (!home) return;
+      say_("autoplay: the parents are home again; on");
+      bark_ = Bark::None;
+      phase_ = Phase::Choose;
+      return;
+    }
+    case Bark::None:
+      return;
+  }
+}
+
+// Over the waypoints to `goal`; true once he is there.
+bool Autoplay::WalkTo(Vec3 goal, float dt) {
+  GraphManager* graph = GraphManager::Existing();
+  AStarPathfinder* search = AStarPathfinder::Existing();
+  if (!graph || !search) return true;
+  if (walk_route_.empty() || glm::distance(walk_route_.back(), goal) > 0.1f) {
+    walk_route_.clear();
+    if (const AStarPathfinder::Route* route = search->FindPath(graph->FindStartPoint(), graph->FindNearestPoint(goal)))
+      for (const auto& node : *route)
+        if (const PointNode* p = node.Get()) walk_route_.push_back(p->transform()->position());
+    walk_route_.push_back(goal);
+    walk_next_ = 0;
+  }
+  const Vec3 here = body_->position();
+  while (walk_next_ + 1 < walk_route_.size() && FlatDistance(here, walk_route_[walk_next_]) < kReachedPoint)
+    ++walk_next_;
+  if (FlatDistance(here, goal) < kReachedPoint) {
+    Stop();
+    return true;
+  }
+  const Vec3 towards = walk_route_[walk_next_] - here;
+  TurnTowardsWay(towards, dt);
+  Steer(towards);
+  return false;
+}
+
 void Autoplay::Crouch() {
   const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
   if (!player || player->bodyState != PlayerHandle::BodyState::Erect || player->_isStair || key_down_) return;
@@ -1157,6 +1267,7 @@ bool Autoplay::KeepOutOfSight(float dt) {
     return true;
   }
   clear_since_ = -1;
+  if (AwakeDog() && watcher_ == AwakeDog()->gameObject()->name() && StartTheBark()) return true;
   if (!hiding_) {
     say_("autoplay: waiting out of " + watcher_ + "'s sight");
     hiding_since_ = now;

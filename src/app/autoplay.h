@@ -32,6 +32,7 @@ namespace sneakout {
 class CandleSortObject;
 class ComputerPopup;
 class DynamicItemCore;
+class NPCDog;
 class NPCHandle;
 class PendulumObject;
 class PointNode;
@@ -126,6 +127,10 @@ class Autoplay {
   // Holds or backs off while someone could see the way ahead; true while he does.
   bool KeepOutOfSight(float dt);
   void Crouch();
+  NPCDog* AwakeDog() const;
+  bool StartTheBark();
+  void LetTheDogBark(float dt);
+  bool WalkTo(platform::Vec3 goal, float dt);
   // In a close-up view: works the viewed puzzle with its controls and taps, as a player would.
   void CloseUp();
   void SetTheClock(const PendulumObject& clock);
@@ -191,6 +196,16 @@ class Autoplay {
   double closeup_since_ = -1;  // the close-up view has been open since then; -1 while none is
   double closeup_next_ = 0;    // the next control or tap waits for the last one's move until then
   AutoplayCloseUp locks_;      // the close-up objects and code locks on the way
+
+  // Letting the dog bark: to the hall outside his door, back into his bedroom, waiting there.
+  enum class Bark { None, Going, Hiding, Waiting };
+  Bark bark_ = Bark::None;
+  bool bark_tried_ = false;
+  double bark_since_ = 0;
+  platform::Vec3 bark_spot_{0, 0, 0};
+  platform::Vec3 refuge_{0, 0, 0};
+  std::vector<platform::Vec3> walk_route_;
+  size_t walk_next_ = 0;
 };
 
 }  // namespace sneakout
