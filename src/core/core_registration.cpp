@@ -7,7 +7,6 @@
 #include "core/listen_event.h"
 #include "core/listen_message.h"
 #include "core/loading_canvas.h"
-#include "core/loading_scene_starter.h"
 #include "core/manager.h"
 #include "core/native_support.h"
 #include "core/outline_support.h"
@@ -23,7 +22,6 @@ namespace sneakout {
 void RegisterCoreTypes(platform::Registry& r) {
   r.Add<Manager>("Manager");
   r.Add<LoadingCanvas>("LoadingCanvas");
-  r.Add<LoadingSceneStarter>("LoadingSceneStarter");
   r.Add<GameManager>("GameManager");
   r.Add<ListenMessage>("ListenMessage");
   r.Add<ListenEvent>("ListenEvent");

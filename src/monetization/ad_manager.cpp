@@ -1,12 +1,12 @@
 #include "monetization/ad_manager.h"
 
-#include "core/loading_scene_starter.h"
 #include "core/run_services.h"
 #include "monetization/appflyer_manager.h"
 #include "monetization/ump.h"
 #include "monetization/build_settings.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "world/story_manager.h"
 
 
 namespace sneakout {
@@ -54,11 +54,11 @@ platform::Routine AdManager::LoadingRoutine(bool waitForConsent) {
 void AdManager::OnInitialized(const std::vector<svc::AdapterStatus>& adapters) {
   platform::log::Info("[" + SingletonTypeName(typeid(AdManager)) + "] Admob Initialized");
   IsInitalized = true;
-  // The opening story takes this call when it is in the scene; until then the stand-in start path.
-  if (LoadingSceneStarter* story = platform::Current().FindObjectOfType<LoadingSceneStarter>())
+  // The opening story waits for this; a scene without it (the house started on its own) has none.
+  if (StoryManager* story = platform::Current().FindObjectOfType<StoryManager>())
     story->CompleteLoading();
   else
-    NoOwnerYet("[AdManager]", "StoryManager.CompleteLoading (no loading scene here)");
+    platform::log::Debug("[AdManager] no opening story in this scene");
   for (const svc::AdapterStatus& adapter : adapters)
     platform::log::Info("Adapter: " + adapter.name + (adapter.ready ? " is initialized." : " not ready."));
 }

@@ -11,6 +11,7 @@
 #include "world/minimap_manager.h"
 #include "world/mission_door_support.h"
 #include "world/mission_system.h"
+#include "world/story_manager.h"
 #include "world/view_report.h"
 
 namespace sneakout {
@@ -27,6 +28,7 @@ void RegisterWorldTypes(platform::Registry& r) {
   r.Add<MissionDoorSupport>("MissionDoorSupport");
   r.Add<MinimapManager>("MinimapManager");
   r.Add<DirectionArrowHandle>("DirectionArrowHandle");
+  r.Add<StoryManager>("StoryManager");
 }
 
 }  // namespace sneakout

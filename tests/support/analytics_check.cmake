@@ -3,7 +3,7 @@
 # there in order, and neither file names the user's home.
 #   cmake -DGAME=<sneakout> -DWORK=<folder> -P analytics_check.cmake
 file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${GAME} --headless --autoplay --mode easy --frames 2400 --seed 5 --data-dir ${WORK}
+execute_process(COMMAND ${GAME} --headless --autoplay --mode easy --frames 5100 --seed 5 --data-dir ${WORK}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the headless run failed: ${rc}")

@@ -125,6 +125,9 @@ void BuildPeople(Builder& b);          // the player, the parents and the dog
 // The figure of the parent `n` names ("NPC_Mother" or "NPC_Father"), as the house has it; the chore
 // scene stands the same figures beside its chores.
 void BuildParentFigure(Builder& b, Node& n);
+// A boy built the same way (Tom, and the friend at the gate in the opening story); `n`'s name has a
+// four-letter prefix, as the parents' "NPC_", which the materials leave out ("FIG_Tom": "Tom Clothes").
+void BuildBoyFigure(Builder& b, Node& n, const std::string& shirt, const std::string& trousers);
 void BuildVolumes(Builder& b);         // room, view and named trigger volumes
 // MotherWay and FatherWay: each route's line made from its points by the game's LineRendererAuto, run in
 // `engine`.

@@ -75,5 +75,8 @@ struct House {
 // `engine` has the game's types registered: the level-preparation tools run in it.
 House BuildHouse(platform::Engine& engine);
 std::string DrawFloorPlan(const FloorPlan& plan);
+// The house as the opening story films it (assets/templates/story_house.json): what draws, and nothing
+// that acts, of `house`, with the people posed for the story's five shots and the friend at the gate.
+Json BuildStoryHouse(const Node& house, std::vector<std::string>& errors);
 
 }  // namespace house

@@ -32,6 +32,7 @@ struct Look {
   const char* hair;
   const char* shoes;
   bool dress;  // a flared skirt and an apron over it
+  bool moustache = true;  // without a dress
 };
 
 constexpr Look kMother{6.2f,  3.1f,  1.5f, 5.05f,     0.78f,     1.3f,      0.8f,      1.1f,      1.0f,
@@ -90,7 +91,7 @@ void Person(Builder& b, Node& n, const Look& k) {
     // Short hair and a moustache.
     b.Piece(neck, "Hair", {0, cy + 0.14f, -0.08f}, {k.head * 0.96f, k.head * 0.9f, k.head * 1.0f}, hair, 0,
             "Sphere");
-    b.Piece(neck, "Moustache", {0, cy - 0.2f, r - 0.01f}, {0.4f, 0.09f, 0.1f}, hair, 0);
+    if (k.moustache) b.Piece(neck, "Moustache", {0, cy - 0.2f, r - 0.01f}, {0.4f, 0.09f, 0.1f}, hair, 0);
   }
 
   for (int side = 0; side < 2; ++side) {
@@ -171,6 +172,14 @@ void Dog(Builder& b, Node& n) {
 
 void BuildParentFigure(Builder& b, Node& n) {
   Person(b, n, n.name() == "NPC_Mother" ? kMother : kFather);
+}
+
+void BuildBoyFigure(Builder& b, Node& n, const std::string& shirt, const std::string& trousers) {
+  // Built like the parents, his eyes about where the player's camera has them.
+  Look k{4.55f, 2.1f, 1.0f, 3.4f, 0.58f, 1.0f, 0.62f, 0.8f, 0.72f, 0.36f, 0.27f, 0.85f,
+         shirt.c_str(), trousers.c_str(), "#F2C6A0", "#3A2414", "#22222A", false};
+  k.moustache = false;
+  Person(b, n, k);
 }
 
 void BuildPeople(Builder& b) {

@@ -1,7 +1,8 @@
 // house-generator: writes the house of the Ingame scene.
 //
-//   house-generator REPO            writes assets/templates/house.json, assets/templates/house.pending.json
-//                                   and docs/house.svg under REPO
+//   house-generator REPO            writes assets/templates/house.json, assets/templates/house.pending.json,
+//                                   docs/house.svg and the opening story's set,
+//                                   assets/templates/story_house.json, under REPO
 //   house-generator --check REPO    writes nothing; fails when any of those files differs from what the
 //                                   generator writes now (the checked-in files must never drift)
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   house::Output out = house::Write(*h.root, engine.registry());
   std::vector<std::string> errors = h.errors;
   errors.insert(errors.end(), out.errors.begin(), out.errors.end());
+  const house::Json story = house::BuildStoryHouse(*h.root, errors);
   if (!errors.empty()) {
     for (const auto& e : errors) std::fprintf(stderr, "house: %s\n", e.c_str());
     return 1;
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
       {root / "assets/templates/house.json", house::Format(out.object)},
       {root / "assets/templates/house.pending.json", house::Format(out.pending)},
       {root / "docs/house.svg", house::DrawFloorPlan(h.plan)},
+      {root / "assets/templates/story_house.json", house::Format(story)},
   };
   int failed = 0;
   for (const File& f : files) {

@@ -1,7 +1,7 @@
-# A first headless run on a fresh data folder goes from Loading to Ingame, starts play, and leaves
-# both files at its end; the inspector reads them back.
+# A first headless run on a fresh data folder tells the opening story, goes from Loading to Ingame,
+# starts play, and leaves both files at its end; the inspector reads them back.
 file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${GAME} --headless --frames 200 --seed 3 --data-dir ${WORK} RESULT_VARIABLE rc)
+execute_process(COMMAND ${GAME} --headless --frames 2900 --seed 3 --data-dir ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the headless run failed: ${rc}")
 endif()

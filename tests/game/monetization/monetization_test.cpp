@@ -90,7 +90,7 @@ TEST_F(Monetization, ConsentNotRequiredStartsTheAdsThenTheLoadingEndsAndTheHouse
   RunUntil([&] {
     const GameManager* gm = engine().activeSceneIndex() == 1 ? GameManager::Instance() : nullptr;
     return gm && gm->_GameState == GameManager::GameState::InGame;
-  }, 300);
+  }, 60 * 50);  // the whole opening story plays first
   RunFrames(2);  // the state is announced on the next frame
 
   UMP* ump = UMP::Existing();
@@ -101,8 +101,8 @@ TEST_F(Monetization, ConsentNotRequiredStartsTheAdsThenTheLoadingEndsAndTheHouse
                                                        "ump_status_NotRequired"}));
   // consent, then the ad network, then the loading's end, the story's place, the house
   const std::vector<std::string> order = {"UMP UNKNOWN --> UPDATE", "UMP Consent status: NotRequired",
-                                          "[AdManager] Admob Initialized", "[LoadingSceneStarter] Complete loading game",
-                                          "no opening story in this build", "[Manager] Loading scene Ingame",
+                                          "[AdManager] Admob Initialized", "[StoryManager] Complete loading game",
+                                          "[StoryManager] The story is over: on to the house", "[Manager] Loading scene Ingame",
                                           "[GameManager] GameState InGame"};
   int last = -1;
   for (const std::string& step : order) {

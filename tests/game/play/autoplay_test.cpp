@@ -144,6 +144,8 @@ TEST_F(AutoplayTest, ALaterStartIsPlayedFromTheHomeScreen) {
     game_testing::ResetStorageStatics();
     ASSERT_TRUE(engine().LoadSceneNow(0));
     Manager::Existing()->Mode = mode;
+    journal_.PressKey(Now(), platform::Key::Space);  // the opening story skipped
+    Frame(std::nullopt, std::nullopt);
     Autoplay bot([this](const std::string& line) { said_.push_back(line); });
     GameManager* gm = nullptr;
     bool saw_home = false;

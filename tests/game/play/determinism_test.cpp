@@ -25,10 +25,11 @@ class Determinism : public game_testing::GameTest {
     EXPECT_TRUE(engine().LoadSceneNow(0));
     platform::ScriptedInput script;
     script
-        .Drag(200, 260, {900, 360}, {1100, 380})  // look right across the look pad
-        .Drag(300, 420, {260, 260}, {260, 400})   // the stick pushed up: forward
-        .Tap(450, {640, 360});                    // a tap in the middle of the view
-    for (int frame = 0; frame < 520; ++frame) {
+        .PressKey(1, platform::Key::Space)        // the opening story skipped
+        .Drag(230, 290, {900, 360}, {1100, 380})  // look right across the look pad
+        .Drag(330, 450, {260, 260}, {260, 400})   // the stick pushed up: forward
+        .Tap(480, {640, 360});                    // a tap in the middle of the view
+    for (int frame = 0; frame < 550; ++frame) {
       script.ApplyFor(engine());
       engine().Frame(1.0f / 60.0f);
     }

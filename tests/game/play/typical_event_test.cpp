@@ -126,7 +126,7 @@ TEST_F(TypicalEventTest, TheTutorialKeyIsTakenAndOpensTheBedroomDoorAndTheRunRes
   } heard{&states};
   InGameEvent::OnGameState.Add(&heard, &Heard::On);
   ASSERT_TRUE(engine().LoadSceneNow(0));
-  Wait(3.0);
+  SkipTheStory();
   EXPECT_EQ(states, (std::vector{GameManager::GameState::Home}));
   PlayOnFromHome();
   Wait(0.1);
@@ -179,7 +179,7 @@ TEST_F(TypicalEventTest, ALockedDoorTriedBeforeTheKeyWasFoundStaysLockedOnTheNex
   journal_ = platform::ScriptedInput();  // its frames counted the old process's
   platform::log::Capture log;
   ASSERT_TRUE(engine().LoadSceneNow(0));
-  Wait(3.0);
+  SkipTheStory();
   PlayOnFromHome();
   ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::InGame);
   auto* door = engine().FindByPath(kDoor)->GetComponent<DoorObject>();

@@ -32,7 +32,7 @@ class HousePlayTest : public TouchPlayerTest {
     journal_ = platform::ScriptedInput();
     ASSERT_TRUE(engine().LoadSceneNow(0));
     sneakout::Manager::Existing()->Mode = "Easy";
-    Wait(3.0);
+    SkipTheStory();
     PlayOnFromHome();
     ASSERT_EQ(sneakout::GameManager::Instance()->_GameState, sneakout::GameManager::GameState::InGame);
     player_ = engine().FindObjectOfType<sneakout::PlayerHandle>();

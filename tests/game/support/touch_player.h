@@ -52,7 +52,7 @@ class TouchPlayerTest : public GameTest {
     ASSERT_TRUE(engine().LoadSceneNow(0));
     ASSERT_NE(sneakout::Manager::Existing(), nullptr);
     sneakout::Manager::Existing()->Mode = mode;
-    Wait(3.0);
+    SkipTheStory();
     ASSERT_EQ(engine().activeSceneIndex(), 1);
     ASSERT_NE(sneakout::GameManager::Instance(), nullptr);
     // A data folder that has seen a start already opens on the home screen.
@@ -67,6 +67,13 @@ class TouchPlayerTest : public GameTest {
     const platform::Rect stick = ring->GetComponent<platform::RectTransform>()->ScreenRect();
     stick_centre_ = stick.center();
     stick_reach_ = stick.width * 0.45f;
+  }
+
+  // Just after loading the Loading scene: Space skips the opening story at once, as a player may, and
+  // the house comes up behind the loading screen, which is gone when this returns.
+  void SkipTheStory() {
+    journal_.PressKey(Now(), platform::Key::Space);
+    Wait(3.6);
   }
 
   // A finger lands on the middle of the UI object at `path` and lifts; false when it is not on screen.

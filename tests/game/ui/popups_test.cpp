@@ -91,7 +91,7 @@ class PopupsTest : public npc_testing::NpcTest {
     journal_ = platform::ScriptedInput();
     journal_.AddScreenSize(Now(), 1280, 720);
     ASSERT_TRUE(engine().LoadSceneNow(0));
-    Wait(3.0);
+    SkipTheStory();
     ASSERT_NE(GameManager::Instance(), nullptr);
     player_ = engine().FindObjectOfType<PlayerHandle>();
     look_ = engine().FindObjectOfType<CameraLook>();

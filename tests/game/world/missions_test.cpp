@@ -180,7 +180,7 @@ TEST_F(MissionsTest, TheWayToANamedObjectFindsDoorsOnlyUntilTheHintHasBuiltTheLi
   NewEngine();
   game_testing::ResetStorageStatics();
   ASSERT_TRUE(engine().LoadSceneNow(0));
-  Wait(3.0);
+  SkipTheStory();
   Guidance().FindObject();
   platform::Transform* hinted = Guidance().GetTargetObject();
   ASSERT_NE(hinted, nullptr);
@@ -263,7 +263,7 @@ TEST_F(MissionsTest, TheAutoWalkOpensAShutDoorItPassesAndLeavesAnOpenOneAlone) {
     NewEngine();
     game_testing::ResetStorageStatics();
     ASSERT_TRUE(engine().LoadSceneNow(0));
-    Wait(3.0);
+    SkipTheStory();
     player_ = engine().FindObjectOfType<PlayerHandle>();
     ASSERT_NE(player_, nullptr);
     auto* door = engine().FindByPath("House/Doors/cua5")->GetComponent<DoorObject>();
@@ -321,7 +321,7 @@ TEST_F(MissionsTest, TheKeyCountsKeepsOverARestartAndTheWayLeadsToTheDoorItOpens
   journal_ = platform::ScriptedInput();
   ASSERT_TRUE(engine().LoadSceneNow(0));
   sneakout::Manager::Existing()->Mode = "Easy";  // the mode whose save he played
-  Wait(3.0);
+  SkipTheStory();
   PlayOnFromHome();
   ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::InGame);
   player_ = engine().FindObjectOfType<PlayerHandle>();

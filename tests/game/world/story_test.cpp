@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/manager.h"
+#include "game/support/touch_player.h"
+#include "npc/npc_handle.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "world/story_manager.h"
+
+using namespace sneakout;
+using game_testing::kFrame;
+using FlowState = GameManager::GameState;
+
+namespace {
+
+// What the player sees and hears of the story, noted as it happens.
+struct StoryEvent {
+  double at;
+  std::string what;  // "voice OPEN_TomTalk01", "line <text>", "line2 <text>"
+  int shot;          // the story's shot index at that moment
+};
+
+class Story : public game_testing::TouchPlayerTest {
+ protected:
+  void LoadTheStory() {
+    journal_.AddScreenSize(Now(), 1280, 720);
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    story_ = engine().FindObjectOfType<StoryManager>();
+    ASSERT_NE(story_, nullptr);
+    main_ = Widget("Story Canvas/Text");
+    second_ = Widget("Story Canvas/Text2");
+    overlay_ = engine().FindByPath("Story Canvas/Overlay")->GetComponent<platform::CanvasGroup>();
+    ASSERT_TRUE(main_ && second_ && overlay_);
+  }
+  platform::Text* Widget(const std::string& path) {
+    platform::GameObject* object = engine().FindByPath(path);
+    return object ? object->GetComponent<platform::Text>() : nullptr;
+  }
+
+  // One frame, noting new voices and lines once their typing is complete.
+  void Step() {
+    Frame(std::nullopt, std::nullopt);
+    engine_time_ = engine().time().time;
+    if (!story_) return;
+    for (const auto& v : engine().System<platform::AudioSystem>().Voices()) {
+      if (!v.one_shot || !heard_.insert(v.id).second) continue;
+      events_.push_back({engine_time_, "voice " + v.clip->name(), story_->_numberCameraPosition});
+    }
+    Note(main_, "line ", last_main_);
+    Note(second_, "line2 ", last_second_);
+    if (second_ && !second_->text.empty()) second_shots_.insert(story_ ? story_->_numberCameraPosition : -1);
+  }
+  void Note(platform::Text* widget, const char* tag, std::string& last) {
+    if (!widget || widget->text == last) return;
+    last = widget->text;
+    for (const char* line : kLines)
+      if (last == line) events_.push_back({engine_time_, tag + last, story_->_numberCameraPosition});
+  }
+  void StepFor(double seconds) {
+    const double end = engine().time().time + seconds - 1e-6;
+    while (engine().time().time < end) Step();
+  }
+  template <class Done>
+  bool StepUntil(Done done, double seconds) {
+    const double end = engine().time().time + seconds;
+    while (!done() && engine().time().time < end) Step();
+    return done();
+  }
+  std::vector<std::string> Whats() const {
+    std::vector<std::string> out;
+    for (const StoryEvent& e : events_) out.push_back(e.what);
+    return out;
+  }
+  std::optional<double> When(const std::string& what) const {
+    for (const StoryEvent& e : events_)
+      if (e.what == what) return e.at;
+    return std::nullopt;
+  }
+
+  static constexpr const char* kLines[] = {StoryManager::kLineStart,     StoryManager::kLineFriend,
+                                           StoryManager::kLineTomWait,   StoryManager::kLineTomAsk,
+                                           StoryManager::kLineMomScores, StoryManager::kLineDad,
+                                           StoryManager::kLineMomStudy,  StoryManager::kLineEnd};
+
+  StoryManager* story_ = nullptr;
+  platform::Text* main_ = nullptr;
+  platform::Text* second_ = nullptr;
+  platform::CanvasGroup* overlay_ = nullptr;
+  std::vector<StoryEvent> events_;
+  std::set<int> heard_;
+  std::set<int> second_shots_;
+  std::string last_main_, last_second_;
+  double engine_time_ = 0;
+};
+
+}  // namespace
+
+// The whole story, untouched: every voice with its line, in order, each in its shot; the mother's
+// answer only in the third screen; then one request for the house, which a first launch plays at once.
+TEST_F(Story, AFirstLaunchTellsTheWholeStoryInOrderThenPlaysTheHouse) {
+  platform::log::Capture log;
+  LoadTheStory();
+  ASSERT_TRUE(StepUntil([&] { return engine().activeSceneIndex() == 1; }, 60)) << "the house never came";
+  ASSERT_TRUE(StepUntil([&] {
+    const GameManager* gm = GameManager::Instance();
+    return gm && gm->_GameState == FlowState::InGame;
+  }, 3));
+
+  const std::vector<std::string> expected = {
+      "voice OPEN_StartStories", std::string("line ") + StoryManager::kLineStart,
+      "voice OPEN_FriendTalk01", std::string("line ") + StoryManager::kLineFriend,
+      "voice OPEN_TomTalk01",    std::string("line ") + StoryManager::kLineTomWait,
+      "voice OPEN_TomTalk02",    std::string("line ") + StoryManager::kLineTomAsk,
+      "voice OPEN_MonTalk01",    std::string("line2 ") + StoryManager::kLineMomScores,
+      "voice OPEN_DadTalk01",    std::string("line ") + StoryManager::kLineDad,
+      "voice OPEN_MonTalk02",    std::string("line ") + StoryManager::kLineMomStudy,
+      "voice OPEN_EndStories",   std::string("line ") + StoryManager::kLineEnd};
+  EXPECT_EQ(Whats(), expected);
+  // Each voice in its screen's shot; the closing line past the last one.
+  const std::vector<int> shots = {0, 0, 0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 5, 5};
+  ASSERT_EQ(events_.size(), shots.size());
+  for (size_t i = 0; i < shots.size(); ++i) EXPECT_EQ(events_[i].shot, shots[i]) << events_[i].what;
+  EXPECT_EQ(second_shots_, (std::set<int>{2})) << "the mother's answer shows in the third screen only";
+
+  // The timeline from the first voice (the first screen starts 0.5 s before it).
+  const double t0 = *When("voice OPEN_StartStories") - 0.5;
+  const std::vector<std::pair<const char*, double>> times = {
+      {"voice OPEN_FriendTalk01", 7.7}, {"voice OPEN_TomTalk01", 12.1}, {"voice OPEN_TomTalk02", 16.5},
+      {"voice OPEN_MonTalk01", 19.5},   {"voice OPEN_DadTalk01", 25.4}, {"voice OPEN_MonTalk02", 31.3},
+      {"voice OPEN_EndStories", 36.5}};
+  for (const auto& [what, at] : times) {
+    ASSERT_TRUE(When(what)) << what;
+    EXPECT_NEAR(*When(what) - t0, at, 3 * kFrame) << what;
+  }
+  // Asked for once, half a second after the end began (5 s after the closing voice).
+  EXPECT_EQ(log.Count("[Manager] ShowLoading Ingame"), 1u);
+  EXPECT_EQ(log.Count("[StoryManager] Complete loading game"), 1u);
+  EXPECT_TRUE(RuntimeStorageData::Player->IsFirstOpen);
+}
+
+// The skip, by its control or by Space, at the moments a player would press it: nothing is typed,
+// shown or heard after it, and the house is asked for once, about half a second later.
+TEST_F(Story, ASkipStopsEverythingAndAsksForTheHouseOnceHalfASecondLater) {
+  enum class How { Space, Control };
+  struct Case {
+    const char* name;
+    How how;
+    // Steps the story to the moment of the press.
+    std::function<bool()> until;
+  };
+  const std::vector<Case> cases = {
+      {"during the black fade before Tom's desk", How::Space,
+       [this] { return story_->_numberCameraPosition == 0 && overlay_->alpha > 0.3f && overlay_->alpha < 0.9f &&
+                             main_->text.empty() && heard_.size() == 2; }},
+      {"during the fade that shows the kitchen", How::Control,
+       [this] { return story_->_numberCameraPosition == 2 && overlay_->alpha > 0.2f && overlay_->alpha < 0.8f &&
+                             heard_.size() == 3; }},
+      {"in the black while the father's shot settles", How::Space,
+       [this] { return story_->_numberCameraPosition == 3 && overlay_->alpha >= 1.0f && heard_.size() == 5; }},
+      {"while the mother answers", How::Control,
+       [this] { return !second_->text.empty() && second_->text.size() < 20; }},
+      {"on the loading screen, before the story began", How::Space,
+       [this] { return engine().time().frameCount >= 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    game_testing::ResetStorageStatics();
+    journal_ = platform::ScriptedInput();
+    events_.clear();
+    heard_.clear();
+    second_shots_.clear();
+    last_main_.clear();
+    last_second_.clear();
+    platform::log::Capture log;
+    LoadTheStory();
+    ASSERT_TRUE(StepUntil([&] { return c.until(); }, 45)) << "the moment never came";
+    const std::string second = second_->text;
+    const size_t seen = events_.size();
+    const platform::Vec3 camera = engine().FindByPath("Story Camera")->transform()->position();
+    if (c.how == How::Space) {
+      journal_.PressKey(Now(), platform::Key::Space);
+      Step();
+    } else {
+      ASSERT_TRUE(PressUi("Story Canvas/Skip"));  // two frames
+    }
+    const double skipped_at = engine().time().time;
+    const float alpha = overlay_->alpha;
+    EXPECT_TRUE(main_->text.empty());
+    // Up to the load: the fade froze where it was, no shot, voice or line came after the skip.
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("[Manager] ShowLoading Ingame"); }, 2));
+    EXPECT_NEAR(engine().time().time - skipped_at, 0.5, 2.5 * kFrame);
+    EXPECT_EQ(overlay_->alpha, alpha);
+    EXPECT_EQ(engine().FindByPath("Story Camera")->transform()->position(), camera);
+    EXPECT_GE(story_->_numberCameraPosition, 6);
+    EXPECT_EQ(events_.size(), seen) << events_.back().what;
+    EXPECT_TRUE(main_->text.empty());
+    EXPECT_EQ(second_->text, second);
+    // Pressing on while the loading screen comes up asks for nothing more.
+    for (int i = 0; i < 3; ++i) {
+      journal_.PressKey(Now(), platform::Key::Space);
+      Step();
+      StepFor(0.2);
+    }
+    ASSERT_TRUE(StepUntil([&] { return engine().activeSceneIndex() == 1; }, 2));
+    StepFor(1.0);
+    EXPECT_EQ(log.Count("[Manager] ShowLoading Ingame"), 1u);
+    EXPECT_EQ(log.Count("[Scenes] loaded ingame.json"), 1u);
+    EXPECT_FALSE(Manager::Existing()->IsLoading) << "the bar filled";
+  }
+}
+
+// A skip in the second after the end must not ask again: the end's count starts afresh.
+TEST_F(Story, ASkipJustAfterTheEndStillAsksForTheHouseOnce) {
+  platform::log::Capture log;
+  LoadTheStory();
+  ASSERT_TRUE(StepUntil([&] { return story_->_IsClosing; }, 50));
+  StepFor(0.25);
+  journal_.PressKey(Now(), platform::Key::Space);
+  Step();
+  ASSERT_TRUE(StepUntil([&] { return story_->LoadAsked(); }, 1));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(engine().activeSceneIndex(), 0);
+    journal_.PressKey(Now(), platform::Key::Space);
+    story_->OnCompleteOpening();  // the end's own control, pressed again
+    StepFor(0.2);
+  }
+  ASSERT_TRUE(StepUntil([&] { return engine().activeSceneIndex() == 1; }, 1));
+  StepFor(1);
+  EXPECT_EQ(log.Count("[Manager] ShowLoading Ingame"), 1u);
+  EXPECT_EQ(log.Count("[Scenes] loaded ingame.json"), 1u);
+}
+
+// With a shot missing, the screen that needs it never goes on; only the skip leaves the story.
+TEST_F(Story, AStoryShortOfShotsWaitsForTheSkip) {
+  platform::log::Capture log;
+  LoadTheStory();
+  story_->cameraStoryInfos.resize(2);
+  StepFor(40);
+  EXPECT_EQ(story_->_numberCameraPosition, 2);
+  EXPECT_FALSE(When("voice OPEN_TomTalk02")) << "the kitchen screen went on without its shot";
+  EXPECT_FALSE(log.Contains("[Manager] ShowLoading Ingame"));
+  journal_.PressKey(Now(), platform::Key::Space);
+  Step();
+  ASSERT_TRUE(StepUntil([&] { return engine().activeSceneIndex() == 1; }, 2));
+}
+
+// Every launch tells the story (there is no flag to skip it); the first plays the house at once, later
+// ones wait on the home screen, as before there was a story.
+TEST_F(Story, EveryLaunchTellsTheStoryAndOnlyTheFirstPlaysAtOnce) {
+  const std::vector<FlowState> states = {FlowState::InGame, FlowState::Home, FlowState::Home};
+  for (size_t launch = 0; launch < states.size(); ++launch) {
+    SCOPED_TRACE(launch);
+    NewEngine();
+    game_testing::ResetStorageStatics();
+    journal_ = platform::ScriptedInput();
+    events_.clear();
+    heard_.clear();
+    LoadTheStory();
+    // Into the second screen, then the skip.
+    ASSERT_TRUE(StepUntil([&] { return When("voice OPEN_TomTalk01").has_value(); }, 20));
+    journal_.PressKey(Now(), platform::Key::Space);
+    Step();
+    ASSERT_TRUE(StepUntil([&] {
+      const GameManager* gm = engine().activeSceneIndex() == 1 ? GameManager::Instance() : nullptr;
+      return gm && gm->_GameState != FlowState::None;
+    }, 4));
+    StepFor(0.1);
+    EXPECT_EQ(GameManager::Instance()->_GameState, states[launch]);
+    EXPECT_EQ(engine().FindObjectOfType<StoryManager>(), nullptr) << "the story went with its scene";
+    engine().Quit();
+  }
+}
+
+// The story's house draws and does nothing, and every shot still sees the people it is about.
+TEST_F(Story, TheStoryHouseOnlyDrawsAndEachShotSeesItsPeople) {
+  LoadTheStory();
+  EXPECT_TRUE(engine().FindObjectsOfType<platform::BoxCollider>().empty());
+  EXPECT_TRUE(engine().FindObjectsOfType<NPCHandle>().empty());
+  EXPECT_EQ(engine().FindObjectsOfType<platform::Camera>().size(), 1u);
+  const std::vector<std::vector<const char*>> subjects = {
+      {"House/Story Cast/FIG_Friend/Figure/Hips/Torso/Neck", "House/Props/Yard/Garden Gate"},
+      {"House/Story Cast/FIG_Tom/Figure/Hips/Torso/Neck", "House/Props/Bedroom/Computer"},
+      {"House/NPCs/NPC_Mother/Figure/Hips/Torso/Neck"},
+      {"House/NPCs/NPC_Father/Figure/Hips/Torso/Neck",
+       "House/NPCs/NPC_Father/Figure/Hips/Torso/Shoulder R/Elbow R/Report Card"},
+      {"House/NPCs/NPC_Mother/Figure/Hips/Torso/Neck"},
+  };
+  ASSERT_EQ(story_->cameraStoryInfos.size(), subjects.size());
+  platform::Camera* camera = story_->_cameraTransform->gameObject()->GetComponent<platform::Camera>();
+  for (size_t i = 0; i < subjects.size(); ++i) {
+    const CameraStoryInfo& shot = story_->cameraStoryInfos[i];
+    story_->_cameraTransform->SetPosition(shot.position);
+    story_->_cameraTransform->SetEulerAngles(shot.rotation);
+    camera->fieldOfView = shot.fieldOfView;
+    for (const char* path : subjects[i]) {
+      SCOPED_TRACE(std::to_string(i) + " " + path);
+      platform::GameObject* subject = engine().FindByPath(path);
+      ASSERT_NE(subject, nullptr);
+      const platform::Vec3 v = camera->WorldToViewportPoint(subject->transform()->position());
+      EXPECT_GT(v.z, 1.0f);
+      // Inside the picture, clear of the bands of text at the top and the bottom.
+      EXPECT_GT(v.x, 0.1f);
+      EXPECT_LT(v.x, 0.9f);
+      EXPECT_GT(v.y, 0.22f);
+      EXPECT_LT(v.y, 0.78f);
+    }
+  }
+}
