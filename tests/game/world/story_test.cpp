@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <set>
@@ -15,6 +19,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/storage.h"
 #include "platform/ui.h"
 #include "world/story_manager.h"
 
@@ -316,5 +321,30 @@ TEST_F(Story, TheStoryHouseOnlyDrawsAndEachShotSeesItsPeople) {
       EXPECT_GT(v.y, 0.22f);
       EXPECT_LT(v.y, 0.78f);
     }
+  }
+}
+
+// Every line the story types, and its skip control's label, has its six languages in the story's
+// part of the translation table, under an ID of the story's range.
+TEST_F(Story, EveryStoryLineHasItsSixLanguages) {
+  const auto text = platform::ReadTextFile(std::filesystem::path(SNEAKOUT_ASSET_DIR) / "lang/story.json");
+  ASSERT_TRUE(text);
+  const nlohmann::json table = nlohmann::json::parse(*text);
+  std::vector<std::string> wanted(std::begin(kLines), std::end(kLines));
+  LoadTheStory();
+  wanted.push_back(Widget("Story Canvas/Skip/Label")->text);
+  std::set<int> ids;
+  for (const std::string& line : wanted) {
+    SCOPED_TRACE(line);
+    const nlohmann::json* entry = nullptr;
+    for (const nlohmann::json& e : table)
+      if (e.at("defaultText") == line) entry = &e;
+    ASSERT_NE(entry, nullptr);
+    const int id = entry->at("ID").get<int>();
+    EXPECT_TRUE(id >= 7000 && id < 8000) << id;
+    EXPECT_TRUE(ids.insert(id).second) << "ID " << id << " twice";
+    EXPECT_EQ(entry->at("English"), line);
+    for (const char* language : {"China", "France", "Japan", "Portuguese", "Spanish"})
+      EXPECT_FALSE(entry->at(language).get<std::string>().empty()) << language;
   }
 }
