@@ -36,7 +36,15 @@ void StoryManager::Start() {
   // The loading screen is up from the first frame; the bar runs most of the way and waits there.
   // CompleteLoading may have come first (an ad network that answers at once): its fill stands.
   if (completed_ || stopped_) return;
-  if (LoadingCanvas* canvas = loadingCanvas.Get()) canvas->Show(nullptr, 0.0f, kStoryBarWait, kStoryBarSeconds, 0);
+  if (LoadingCanvas* canvas = Screen()) canvas->Show(nullptr, 0.0f, kStoryBarWait, kStoryBarSeconds, 0);
+}
+
+LoadingCanvas* StoryManager::Screen() {
+  // The manager's screen lives across loads; a path to it from the scene would name two managers
+  // when the Loading scene is loaded again (the newcomer destroys itself only once it wakes).
+  if (!loadingCanvas)
+    if (Manager* manager = Manager::Existing()) loadingCanvas = manager->LoadingUI();
+  return loadingCanvas.Get();
 }
 
 void StoryManager::Update() {
@@ -63,7 +71,7 @@ void StoryManager::CompleteLoading() {
   platform::log::Info("[StoryManager] Complete loading game");
   // Skipped before it began: the application manager's loading has the bar now.
   if (stopped_) return;
-  LoadingCanvas* canvas = loadingCanvas.Get();
+  LoadingCanvas* canvas = Screen();
   platform::Handle<StoryManager> self(this);
   auto begin = [self] {
     StoryManager* story = self.Get();

@@ -57,7 +57,7 @@ class StoryManager : public MonoSingleton<StoryManager> {
   platform::Handle<platform::RectTransform> _textTransform;   // carries the main Text
   platform::Handle<platform::RectTransform> _textTransform2;  // carries the mother's answer
   platform::Handle<platform::CanvasGroup> _canvasGroup;       // the black overlay: alpha 1 is black
-  platform::Handle<LoadingCanvas> loadingCanvas;
+  platform::Handle<LoadingCanvas> loadingCanvas;  // unset: the application manager's
   std::vector<CameraStoryInfo> cameraStoryInfos;
   bool _IsClosing = false;
   float _TimeClosing = 0;
@@ -108,6 +108,7 @@ class StoryManager : public MonoSingleton<StoryManager> {
   bool LoadAsked() const { return load_asked_; }
 
  private:
+  LoadingCanvas* Screen();
   platform::Text* MainText() const;
   platform::Text* SecondText() const;
   // Types the line into `label` from empty over `seconds`, ending any typing it had.

@@ -121,6 +121,7 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
   sneakout::InGameEvent::OnGameState.Add(&heard, &Heard::On);
   DeskPlayer again(data_);
   const int code = again.Launch({
+      DeskPlayer::PastTheStory(),
       // The home screen: Enter plays, and Enter again continues the saved run.
       DeskPlayer::Until([](platform::Engine&) {
         const auto* gm = GameManager::Instance();

@@ -27,6 +27,7 @@
 #include "platform/input.h"
 #include "player/camera_look.h"
 #include "player/player_handle.h"
+#include "world/story_manager.h"
 
 namespace desk_testing {
 
@@ -129,11 +130,14 @@ class DeskPlayer {
       return engine.time().time >= *deadline;
     };
   }
-  // In play. A later launch of the same data folder waits on the home screen: Enter plays, and Enter
-  // again continues the mode's run when the menu asks (a key down one frame, up the next).
+  // In play. Space skips the opening story of the Loading scene; a later launch of the same data folder
+  // waits on the home screen: Enter plays, and Enter again continues the mode's run when the menu asks
+  // (a key down one frame, up the next).
   static Step InGame() {
     auto frames_on_home = std::make_shared<int>(0);
-    return Until([frames_on_home](platform::Engine&) {
+    auto frames_on_story = std::make_shared<int>(0);
+    return Until([frames_on_home, frames_on_story](platform::Engine&) {
+      if (SkipsTheStory(*frames_on_story)) return false;
       const auto* gm = sneakout::GameManager::Instance();
       if (gm && gm->_GameState == sneakout::GameManager::GameState::Home) {
         PushKey(SDL_SCANCODE_RETURN, (*frames_on_home)++ % 2 == 0);
@@ -142,6 +146,20 @@ class DeskPlayer {
       return gm && gm->_GameState == sneakout::GameManager::GameState::InGame &&
              platform::Current().FindObjectOfType<sneakout::PlayerHandle>() != nullptr;
     });
+  }
+  // Space until the opening story has asked for the house, then let go.
+  static Step PastTheStory() {
+    auto frames = std::make_shared<int>(0);
+    return Until([frames](platform::Engine&) { return !SkipsTheStory(*frames); });
+  }
+  // One frame of pressing Space on the opening story (down one frame, up the next); false once the
+  // story has asked for the house (or there is none) and the key is up.
+  static bool SkipsTheStory(int& frames) {
+    const auto* story = platform::Current().FindObjectOfType<sneakout::StoryManager>();
+    const bool telling = story && !story->LoadAsked();
+    if (!telling && frames % 2 == 0) return false;
+    PushKey(SDL_SCANCODE_SPACE, frames++ % 2 == 0);
+    return true;
   }
   static Step Wait(double seconds) {
     auto end = std::make_shared<double>(-1);

@@ -26,7 +26,12 @@ display=":$(head -n 1 "$work/display")"
 start_game() {
   rm -rf "$work/data"
   mkdir -p "$work/data"
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" >"$work/game.out" 2>&1 &
+  # Space at once: the opening story is skipped, as a player may.
+  printf '%s\n' '{"format": "sneakout-input", "version": 1, "events": [' \
+    '{"frame": 1, "type": "key", "key": "Space", "down": true},' \
+    '{"frame": 2, "type": "key", "key": "Space", "down": false}]}' >"$work/skip_story.json"
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --replay "$work/skip_story.json" \
+    >"$work/game.out" 2>&1 &
   pid=$!
   for _ in $(seq 300); do
     grep -q "GameState InGame" "$work/data/sneakout.log" 2>/dev/null && break

@@ -32,7 +32,10 @@ bool StoryLeavesOut(const Json& d) {
 Json StoryCopy(const Json& d) {
   if (StoryLeavesOut(d)) return nullptr;
   Json out = Json::object();
-  out["name"] = d["name"];
+  // The game and the level checks find the house's door volumes by the prefix "cua": the story's doors
+  // are only pictures of them.
+  const std::string name = d["name"].get<std::string>();
+  out["name"] = name.starts_with("cua") ? "Door " + name : name;
   for (const char* key : {"position", "rotation", "scale"})
     if (d.contains(key)) out[key] = d[key];
   Json components = Json::array();
@@ -121,7 +124,7 @@ Json ReportCard(Builder& b) {
 Json BuildStoryHouse(const Node& house, std::vector<std::string>& errors) {
   const Json full = Describe(house);
   Json root = Json::object();
-  root["name"] = full["name"];
+  root["name"] = "Story House";  // not "House": nothing may take it for the house in play
   Json children = Json::array();
   for (const Json& group : full["children"])
     if (kStoryGroups.contains(group["name"].get<std::string>()))
@@ -131,8 +134,8 @@ Json BuildStoryHouse(const Node& house, std::vector<std::string>& errors) {
   // The mother turns from the stove to the kitchen, a finger raised at her son.
   if (Json* mother = StoryFind(root, "NPCs/NPC_Mother")) {
     Place(*mother, {5, 0, -22.5f}, 0);
-    Turn(*mother, "Figure/Hips/Torso/Shoulder R", {-105, 0, -10}, errors);
-    Turn(*mother, "Figure/Hips/Torso/Shoulder R/Elbow R", {-45, 0, 0}, errors);
+    Turn(*mother, "Figure/Hips/Torso/Shoulder R", {-30, 0, 35}, errors);
+    Turn(*mother, "Figure/Hips/Torso/Shoulder R/Elbow R", {-120, 0, 0}, errors);
     Turn(*mother, "Figure/Hips/Torso/Shoulder L", {0, 0, -25}, errors);
     Turn(*mother, "Figure/Hips/Torso/Shoulder L/Elbow L", {-70, 0, 0}, errors);
   } else {

@@ -44,7 +44,7 @@ constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {1920, 1080}, {2400, 10
                                             {1024, 768}, {2732, 2048}, {800, 480}};
 
 // E does what most players press most: the interaction.
-constexpr Key kActionKeys[] = {Key::E, Key::E, Key::E, Key::C, Key::C, Key::Escape, Key::M, Key::H};
+constexpr Key kActionKeys[] = {Key::E, Key::E, Key::E, Key::C, Key::C, Key::Escape, Key::M, Key::H, Key::Space};
 constexpr Key kWasd[] = {Key::W, Key::A, Key::S, Key::D};
 
 }  // namespace

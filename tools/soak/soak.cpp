@@ -36,6 +36,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "app/game_registry.h"
 #include "core/game_manager.h"
+#include "core/manager.h"
 #include "host/headless/headless_host.h"
 #include "persistence/runtime_storage_data.h"
 #include "platform/log.h"
@@ -53,9 +54,9 @@ using platform::log::Level;
 constexpr int kFramesPerSecond = 60;
 constexpr int64_t kFramesPerMinute = 60 * kFramesPerSecond;
 constexpr int kCheckEvery = kFramesPerSecond;  // frames between reads of the log and the game's state
-// The loading screen hands over to the house in under 3 s; a start that has not got there in this
-// long is stuck.
-constexpr int64_t kHouseWithin = 20 * kFramesPerSecond;
+// The opening story (45 s unless skipped) and the loading screen hand over to the house in under a
+// minute; a start that has not got there in this long is stuck.
+constexpr int64_t kHouseWithin = 60 * kFramesPerSecond;
 
 struct Options {
   double minutes = 60;
@@ -399,7 +400,13 @@ void Soak::Reload() {
   const int index = director_.Range(0, scenes_);
   ++reloads_[index];
   player_.Note("load scene " + std::to_string(index));
-  engine().LoadScene(index);
+  // The house asked for while the opening story plays comes through the application manager, as the
+  // story's end asks for it: the house reads from the manager which scene it is.
+  sneakout::Manager* manager = sneakout::Manager::Existing();
+  if (index == 1 && manager && manager->Scene == sneakout::Scene::Loading)
+    manager->LoadScene(sneakout::Scene::Ingame);
+  else
+    engine().LoadScene(index);
 }
 
 void Soak::Restart() {

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
+#include "world/story_manager.h"
 
 using namespace sneakout;
 using game_testing::GameTest;
@@ -26,6 +27,7 @@ namespace {
 
 constexpr float kLoadingFrame = 1.0f / 60.0f;
 constexpr double kStartOfTime = 1798761600;  // headless clocks start on 2027-01-01 00:00 UTC
+constexpr double kSkipped = 0.5;  // from the opening story's skip to its request for the house
 
 // The first simulated time at which `happened` held after a frame, or nothing.
 struct Timeline {
@@ -47,7 +49,9 @@ class LoadingFlow : public GameTest {
   ~LoadingFlow() override { InGameEvent::OnGameState.Remove(&states_, &StatesHeard::On); }
   StatesHeard states_;
 
-  // Runs the game from the Loading scene, noting when each step of the loading screen was seen.
+  // Runs the game from the Loading scene: the opening story begins behind the loading screen and is
+  // skipped once it shows, and the house is asked for half a second later (request_at_). Each step of
+  // the loading screen is noted from then until `seconds` after the first frame of the request.
   Timeline RunFromLoadingScene(double seconds) {
     Timeline t;
     EXPECT_TRUE(engine().LoadSceneNow(0));
@@ -59,10 +63,16 @@ class LoadingFlow : public GameTest {
     if (!canvas || !canvas->canvasGroup || !canvas->progress) return t;
     auto* group = canvas->canvasGroup.Get();
     auto* bar = canvas->progress.Get();
+    StoryManager* story = engine().FindObjectOfType<StoryManager>();
+    EXPECT_NE(story, nullptr);
+    while (story && group->gameObject()->activeSelf() && engine().time().time < 5) engine().Frame(kLoadingFrame);
+    if (story) story->NextScreen();
+    request_at_ = engine().time().time + kSkipped + kLoadingFrame;
     const auto note = [&](std::optional<double>& when, bool now) {
       if (!when && now) when = engine().time().time;
     };
-    while (engine().time().time < seconds) {
+    const double end = request_at_ - kLoadingFrame + seconds;
+    while (engine().time().time < end) {
       engine().Frame(kLoadingFrame);
       note(t.faded_in, group->alpha >= 1.0f);
       note(t.filling, bar->fillAmount > 0 && bar->fillAmount < 1);
@@ -72,6 +82,7 @@ class LoadingFlow : public GameTest {
     }
     return t;
   }
+  double request_at_ = 0;
 
   static void ExpectNear(const std::optional<double>& when, double expected, const char* what) {
     ASSERT_TRUE(when.has_value()) << what << " never happened";
@@ -85,8 +96,8 @@ class LoadingFlow : public GameTest {
 TEST_F(LoadingFlow, FirstStartGoesFromLoadingToPlayBehindTheLoadingScreen) {
   platform::log::Capture log;
   const Timeline t = RunFromLoadingScene(3.4);
-  // The request is made on the first frame; each step is timed from there.
-  const double start = kLoadingFrame;
+  // The request is made half a second after the story's skip; each step is timed from there.
+  const double start = request_at_;
   ExpectNear(t.faded_in, start + 0.5, "fade in");
   ExpectNear(t.filling, start + 0.5, "fill start");
   ExpectNear(t.loaded_ingame, start + 1.0, "Ingame load");
@@ -101,7 +112,7 @@ TEST_F(LoadingFlow, FirstStartGoesFromLoadingToPlayBehindTheLoadingScreen) {
   EXPECT_TRUE(Manager::Instance()->IsIngame);
   EXPECT_EQ(Manager::Instance()->Scene, Scene::Ingame);
   EXPECT_TRUE(RuntimeStorageData::Player->IsFirstOpen);
-  EXPECT_EQ(gm->_startTime, static_cast<int64_t>(kStartOfTime + 1));
+  EXPECT_EQ(gm->_startTime, static_cast<int64_t>(kStartOfTime + std::floor(*t.loaded_ingame)));
 
   // Quitting writes both files; they read back as the records in memory.
   engine().Quit();

@@ -22,6 +22,7 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "ui/game_ui_canvas.h"
+#include "world/story_manager.h"
 
 using namespace sneakout;
 using game_testing::GameTest;
@@ -50,7 +51,13 @@ class Monetization : public GameTest {
   // After NewEngine: the new engine's stand-ins.
   void Reinstall() { services_ = &local::InstallLocalServices(engine(), Options()); }
 
-  void StartLoadingScene() { ASSERT_TRUE(engine().LoadSceneNow(0)); }
+  // The Loading scene with its opening story skipped at once, as its skip control does.
+  void StartLoadingScene() {
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    StoryManager* story = engine().FindObjectOfType<StoryManager>();
+    ASSERT_NE(story, nullptr);
+    story->NextScreen();
+  }
   void RunUntil(const std::function<bool()>& done, int max_frames = 600) {
     for (int i = 0; i < max_frames && !done(); ++i) RunFrames(1);
   }
@@ -90,7 +97,7 @@ TEST_F(Monetization, ConsentNotRequiredStartsTheAdsThenTheLoadingEndsAndTheHouse
   RunUntil([&] {
     const GameManager* gm = engine().activeSceneIndex() == 1 ? GameManager::Instance() : nullptr;
     return gm && gm->_GameState == GameManager::GameState::InGame;
-  }, 60 * 50);  // the whole opening story plays first
+  }, 300);
   RunFrames(2);  // the state is announced on the next frame
 
   UMP* ump = UMP::Existing();

@@ -295,12 +295,12 @@ TEST_F(Story, TheStoryHouseOnlyDrawsAndEachShotSeesItsPeople) {
   EXPECT_TRUE(engine().FindObjectsOfType<NPCHandle>().empty());
   EXPECT_EQ(engine().FindObjectsOfType<platform::Camera>().size(), 1u);
   const std::vector<std::vector<const char*>> subjects = {
-      {"House/Story Cast/FIG_Friend/Figure/Hips/Torso/Neck", "House/Props/Yard/Garden Gate"},
-      {"House/Story Cast/FIG_Tom/Figure/Hips/Torso/Neck", "House/Props/Bedroom/Computer"},
-      {"House/NPCs/NPC_Mother/Figure/Hips/Torso/Neck"},
-      {"House/NPCs/NPC_Father/Figure/Hips/Torso/Neck",
-       "House/NPCs/NPC_Father/Figure/Hips/Torso/Shoulder R/Elbow R/Report Card"},
-      {"House/NPCs/NPC_Mother/Figure/Hips/Torso/Neck"},
+      {"Story House/Story Cast/FIG_Friend/Figure/Hips/Torso/Neck", "Story House/Props/Yard/Garden Gate"},
+      {"Story House/Story Cast/FIG_Tom/Figure/Hips/Torso/Neck", "Story House/Props/Bedroom/Computer"},
+      {"Story House/NPCs/NPC_Mother/Figure/Hips/Torso/Neck"},
+      {"Story House/NPCs/NPC_Father/Figure/Hips/Torso/Neck",
+       "Story House/NPCs/NPC_Father/Figure/Hips/Torso/Shoulder R/Elbow R/Report Card"},
+      {"Story House/NPCs/NPC_Mother/Figure/Hips/Torso/Neck"},
   };
   ASSERT_EQ(story_->cameraStoryInfos.size(), subjects.size());
   platform::Camera* camera = story_->_cameraTransform->gameObject()->GetComponent<platform::Camera>();
