@@ -207,28 +207,22 @@ void StoryManager::ScreenThree() {
 }
 
 void StoryManager::ScreenFour() {
-  StopSounds();
-  FadeIn([this] {
-    Empty(MainText());
-    OnChangeCameraStory([this] {
-      FadeOut([this] {
-        PlayVoice(Sound::OPEN_DadTalk01);
-        Type(MainText(), kLineDad, 2.0f);
-        Wait(2.0f + 3.0f, [this] { ScreenFive(); });
-      });
-    });
-  });
+  SpokenShot(Sound::OPEN_DadTalk01, kLineDad, [this] { ScreenFive(); });
 }
 
 void StoryManager::ScreenFive() {
+  SpokenShot(Sound::OPEN_MonTalk02, kLineMomStudy, [this] { LoadGame(); });
+}
+
+void StoryManager::SpokenShot(Sound voice, const char* line, std::function<void()> then) {
   StopSounds();
-  FadeIn([this] {
+  FadeIn([this, voice, line, then] {
     Empty(MainText());
-    OnChangeCameraStory([this] {
-      FadeOut([this] {
-        PlayVoice(Sound::OPEN_MonTalk02);
-        Type(MainText(), kLineMomStudy, 2.0f);
-        Wait(2.0f + 3.0f, [this] { LoadGame(); });
+    OnChangeCameraStory([this, voice, line, then] {
+      FadeOut([this, voice, line, then] {
+        PlayVoice(voice);
+        Type(MainText(), line, 2.0f);
+        Wait(2.0f + 3.0f, then);
       });
     });
   });

@@ -117,6 +117,8 @@ class StoryManager : public MonoSingleton<StoryManager> {
   // Replaces the pending step with `then` after `seconds`.
   void Wait(float seconds, std::function<void()> then);
   void Fade(float to, std::function<void()> callback);
+  // Black, the next shot, then `voice` with `line` typed in the main widget and held 3 s: `then`.
+  void SpokenShot(::sneakout::Sound voice, const char* line, std::function<void()> then);
   void TakeShot(const CameraStoryInfo& shot);
   static void StopSounds();
   static void PlayVoice(::sneakout::Sound id);
