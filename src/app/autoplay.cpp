@@ -42,6 +42,7 @@
 #include "ui/popup_ui_canvas.h"
 #include "world/direction_system.h"
 #include "world/mission_system.h"
+#include "world/story_manager.h"
 
 namespace sneakout {
 namespace {
@@ -55,6 +56,7 @@ constexpr double kStuckSeconds = 3.0;   // this long without moving half a unit 
 constexpr double kCheckSeconds = 1.5;   // how long a press is given to count
 constexpr int kMostPresses = 5;
 constexpr float kDetourDistance = 12;
+constexpr float kPressOffAim = 4;  // degrees: the view that far off the target is aimed again
 constexpr const char* kOwnDoor = "cua10";
 constexpr float kBarkSpotOut = 4;   // the hall outside his door, where the dog sees him
 constexpr float kBarkStep = 4;      // not seen there: this much nearer to it
@@ -278,6 +280,16 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     caught_since_ = -1;
     gas_pressed_ = false;
     phase_ = Phase::Choose;
+  }
+  // The opening story: Space skips it, as a player who has seen it before does.
+  if (const StoryManager* story = engine.FindObjectOfType<StoryManager>(); story && !story->_IsClosing) {
+    if (!home_key_released_) {
+      home_key_released_ = true;
+      return;
+    }
+    PressKey(platform::Key::Space);
+    home_key_released_ = false;
+    return;
   }
   if (gm && gm->_GameState == GameState::Home && phase_ == Phase::WaitForPlay) {
     // The home screen, in the mode the run was asked for: Enter plays, and Enter again continues the
@@ -1409,6 +1421,17 @@ void Autoplay::Press() {
     platform::RaycastHit hit;
     if (rays->PerformRaycast(hit, tap ? Vec2(on_screen.x, on_screen.y) : RaycastSystem::ScreenCentre()))
       pressed_on_ = OwnerOf(hit.collider);
+  }
+  // The view went on turning after it came to rest on the target, and the press would meet nothing
+  // that listens: aimed again first.
+  if (const Vec3 to = AimPoint(*target_.aim.Get()) - eye->transform()->position();
+      !tap && !pressed_on_.Get() && glm::length(to) > 1e-3f) {
+    const float off = glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(to), eye->transform()->forward()), -1.0f, 1.0f)));
+    if (off > kPressOffAim) {
+      phase_ = Phase::Aim;
+      return;
+    }
   }
   if (tap)
     TapPart(*target_.aim.Get());
