@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/tween.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -101,7 +102,7 @@ void MiniGameSystem::Update() {
 
 void MiniGameSystem::TimeOut() {
   platform::log::Info("Show ad inter complete mini game");
-  ShowMessage("You have not completed the mission within the game time.");
+  ShowMessage(kTimeOutLine);
   platform::tween::DelayedCall(kMiniGameBackAfterTimeOut, [this] {
     RunServices::Get().LogEvent("complete_minigame_inter");
     // The continuation point hands the way back to the task queue's next pass.
@@ -120,7 +121,7 @@ void MiniGameSystem::ShowMessage(const std::string& msg, std::function<void()> c
   platform::Handle<platform::Text> handle(line);
   platform::tween::TypeText(line, [handle](const std::string& shown) {
     if (platform::Text* t = handle.Get()) t->text = shown;
-  }, msg, kMiniGameTypeSeconds)
+  }, LanguageLocalizationData::Localize(msg), kMiniGameTypeSeconds)
       .SetTarget(line)
       .OnComplete([handle, callback = std::move(callback)] {
         platform::Text* t = handle.Get();

@@ -48,6 +48,9 @@ class MiniGameSystem : public MonoSingleton<MiniGameSystem> {
 
   // Types `msg` into the instruction line over 0.5 s (rich text kept whole) and clears it 5 s (real
   // time) after the typing; `callback` runs right after the clearing. A new message cuts the old short.
+  // The line typed when the clock runs out.
+  static constexpr const char* kTimeOutLine = "You have not completed the mission within the game time.";
+  // Typed in the player's language, cleared 5 s after.
   void ShowMessage(const std::string& msg, std::function<void()> callback = nullptr);
   void OnSkip();
   void OnGameState(GameState state);

@@ -109,6 +109,8 @@ class GameEngine {
   virtual Random& random() = 0;
   virtual TaskQueue& tasks() = 0;
 
+  // The folder the scenes and the other assets are read from (the translation table's fragments).
+  virtual const std::filesystem::path& assetFolder() const = 0;
   // Storage. Without a data folder (most tests) the settings store lives in memory only.
   virtual const std::filesystem::path& dataFolder() const = 0;
   virtual SettingsStore& settings() = 0;
@@ -172,6 +174,7 @@ class Engine final : public GameEngine {
   // error logged and the current scene untouched, when the file is refused.
   void SetSceneCatalog(SceneCatalog catalog) { catalog_ = std::move(catalog); }
   const SceneCatalog& sceneCatalog() const { return catalog_; }
+  const std::filesystem::path& assetFolder() const override { return catalog_.asset_dir; }
   void LoadScene(int index) override { pending_scene_ = index; }
   bool LoadSceneNow(int index, std::string* error = nullptr);
   // Loads a scene from a file outside the catalog (tools, tests).

@@ -11,6 +11,7 @@
 #include "ui/item_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -49,7 +50,7 @@ void ComputerPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSec
   if (platform::Image* image = _userUIImage.Get(); image && icon < static_cast<int>(_userIcons.size()))
     if (const platform::Image* from = _userIcons[icon].Get()) image->sprite = from->sprite;
   if (platform::Text* hint = _passwordHint.Get())
-    hint->text = _idUser == kMarlow ? "Hint - Password (Tom birthday)" : "Hint - Password (Wedding Year)";
+    hint->text = LanguageLocalizationData::Localize(_idUser == kMarlow ? "Hint - Password (Tom birthday)" : "Hint - Password (Wedding Year)");
   if ((_idUser == kMarlow && !ComputerPopupMarlowLocked()) || (_idUser == kDorian && !ComputerPopupLaptopLocked())) {
     ComputerPlayStartWindows();
     OpenAccount();

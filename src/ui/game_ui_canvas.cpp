@@ -20,6 +20,7 @@
 #include "world/direction_system.h"
 #include "world/enviroment_system.h"
 #include "world/mission_system.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -52,6 +53,7 @@ void GameUICanvas::OnEnable() {
   InGameEvent::OnGameMission.Add(this, &GameUICanvas::OnGameMission);
   GameEvent::OnReciveMessage.Add(this, &GameUICanvas::_OnReciveMessage);
   GameEvent::OnChangeRoom.Add(this, &GameUICanvas::_OnChangeRoom);
+  GameEvent::OnChangeLanguage.Add(this, &GameUICanvas::OnChangeLanguage);
 }
 
 void GameUICanvas::OnDisable() {
@@ -59,6 +61,12 @@ void GameUICanvas::OnDisable() {
   InGameEvent::OnGameMission.Remove(this, &GameUICanvas::OnGameMission);
   GameEvent::OnReciveMessage.Remove(this, &GameUICanvas::_OnReciveMessage);
   GameEvent::OnChangeRoom.Remove(this, &GameUICanvas::_OnChangeRoom);
+  GameEvent::OnChangeLanguage.Remove(this, &GameUICanvas::OnChangeLanguage);
+}
+
+void GameUICanvas::OnChangeLanguage() {
+  // The mission lines are written by code, not by the scene: they are shown again in the new language.
+  if (MissionSystem* missions = MissionSystem::Existing(); missions && missions->GetMissionData()) LoadMissionDataShow();
 }
 
 void GameUICanvas::Update() {
@@ -324,7 +332,7 @@ void GameUICanvas::LoadMissionDataShow() {
   const Mission* current = data->FirstUndone();
   if (current) {
     if (current->MissionTarget == PoolName::Gate) StaticVariable::Hide(BtnFindWay.Get());
-    if (platform::Text* main = missionMain.Get()) main->text = "- " + current->MissionID;
+    if (platform::Text* main = missionMain.Get()) main->text = "- " + LanguageLocalizationData::Localize(current->MissionID);
   }
   for (size_t i = 0; i < missionSides.size(); ++i) {
     platform::Transform* entry = missionSides[i].Get();
@@ -332,7 +340,7 @@ void GameUICanvas::LoadMissionDataShow() {
     if (i < data->Missions.size()) {
       if (entry->childCount() > 0)
         if (auto* label = entry->GetChild(0)->gameObject()->GetComponent<platform::Text>())
-          label->text = "- " + data->Missions[i].MissionID;
+          label->text = "- " + LanguageLocalizationData::Localize(data->Missions[i].MissionID);
       StaticVariable::SetActiveWithMainThresh(entry, data->Missions[i]._IsComplete);
     } else {
       StaticVariable::Hide(entry);

@@ -93,6 +93,8 @@ class GameUICanvas : public MonoSingleton<GameUICanvas> {
 
   void OnEnable() override;
   void OnDisable() override;
+  // The texts the code writes (the mission lines), again in the new language.
+  void OnChangeLanguage();
   void Update() override;
 
   // --- Buttons ------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/popups.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -39,6 +40,18 @@ void HomeUICanvas::Start() {
   SelectModeButton(HomeCurrentMode());
 }
 
+void HomeUICanvas::OnEnable() {
+  GameEvent::OnChangeLanguage.Add(this, &HomeUICanvas::OnChangeLanguage);
+}
+
+void HomeUICanvas::OnDisable() {
+  GameEvent::OnChangeLanguage.Remove(this, &HomeUICanvas::OnChangeLanguage);
+}
+
+void HomeUICanvas::OnChangeLanguage() {
+  ShowModeInfo(HomeCurrentMode());
+}
+
 void HomeUICanvas::SelectModeButton(const std::string& mode) {
   InGameEvent::OnChangeModeMethod(mode);
   for (const auto& handle : modes) {
@@ -47,14 +60,18 @@ void HomeUICanvas::SelectModeButton(const std::string& mode) {
     if (auto* image = button->GetComponent<platform::Image>())
       image->color = button->name() == mode ? platform::Color{0, 1, 0, 1} : platform::Color{1, 1, 1, 1};
   }
+  ShowModeInfo(mode);
+}
+
+void HomeUICanvas::ShowModeInfo(const std::string& mode) {
   platform::Text* info = _modeInfo.Get();
   if (!info) return;
   if (mode == "Easy")
-    info->text = "Empty house. Free to explore and escape.";
+    info->text = LanguageLocalizationData::Localize("Empty house. Free to explore and escape.");
   else if (mode == "Normal")
-    info->text = "Mom patrols, dad stays still. Move wisely!";
+    info->text = LanguageLocalizationData::Localize("Mom patrols, dad stays still. Move wisely!");
   else if (mode == "Hard")
-    info->text = "Both parents patrol. Stay hidden & escape!";
+    info->text = LanguageLocalizationData::Localize("Both parents patrol. Stay hidden & escape!");
 }
 
 void HomeUICanvas::PlayButton() {

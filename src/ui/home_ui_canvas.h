@@ -26,8 +26,13 @@ class HomeUICanvas : public platform::Component {
   // Sends the mode of the process, so every load of the house has its people at home or not as the
   // mode says, whether the menu shows or not: the canvas must stand active in the scene.
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The mode's line is written by code: again, in the new language.
+  void OnChangeLanguage();
 
   void SelectModeButton(const std::string& mode);
+  void ShowModeInfo(const std::string& mode);
   void PlayButton();
   void StartGame();
   void SettingButton();

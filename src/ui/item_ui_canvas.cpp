@@ -15,6 +15,8 @@
 #include "pools/object_core.h"
 #include "ui/marker_ui.h"
 #include "world/direction_system.h"
+#include "world/language_localization_data.h"
+#include "core/format_with_value.h"
 
 namespace sneakout {
 namespace {
@@ -45,11 +47,19 @@ void PlayRing(Sound id) {
 void ItemUICanvas::OnEnable() {
   InGameEvent::OnGameTakeObject.Add(this, &ItemUICanvas::OnTakeImplement);
   InGameEvent::OnGameThrowObject.Add(this, &ItemUICanvas::OnThrowImplement);
+  GameEvent::OnChangeLanguage.Add(this, &ItemUICanvas::OnChangeLanguage);
 }
 
 void ItemUICanvas::OnDisable() {
   InGameEvent::OnGameTakeObject.Remove(this, &ItemUICanvas::OnTakeImplement);
   InGameEvent::OnGameThrowObject.Remove(this, &ItemUICanvas::OnThrowImplement);
+  GameEvent::OnChangeLanguage.Remove(this, &ItemUICanvas::OnChangeLanguage);
+}
+
+void ItemUICanvas::OnChangeLanguage() {
+  // The slots' names and the gas badge are written by code: again, in the new language.
+  caculateImplement(false);
+  if (platform::Transform* badge = GasBadge(); badge && badge->gameObject()->activeSelf()) LoadItemSupport();
 }
 
 void ItemUICanvas::Start() {
@@ -98,7 +108,7 @@ void ItemUICanvas::caculateImplement(bool isAnimation) {
         if (auto* image = ItemBarComponent<platform::Image>(ItemBarChild(content, 0)))
           image->sprite = ico->_ico;
     if (auto* label = ItemBarComponent<platform::Text>(ItemBarChild(content, 1)))
-      label->text = StaticVariable::AddSpaceBeforeUppercase(name);
+      label->text = LanguageLocalizationData::Localize(StaticVariable::AddSpaceBeforeUppercase(name));
     StaticVariable::Show(content);
     if (button) button->onClick.AddListener([this, i] { OnSlotClick(i); });
     if (isAnimation && i + 1 == implements.size()) FlyIn(content);
@@ -178,7 +188,7 @@ void ItemUICanvas::LoadItemSupport() {
     return;
   }
   if (auto* label = ItemBarComponent<platform::Text>(StaticVariable::FindChildByParent(badge, "Text (TMP)")))
-    label->text = "Gas x" + std::to_string(gas);
+    label->text = FormatWithValue(LanguageLocalizationData::Localize("Gas x{0}"), gas);
   StaticVariable::Show(badge);
 }
 

@@ -60,6 +60,8 @@ class ItemUICanvas : public platform::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // The texts the code writes (the slots' names, the gas badge), again in the new language.
+  void OnChangeLanguage();
   void Start() override;
   void Update() override;
 

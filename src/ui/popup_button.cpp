@@ -78,7 +78,8 @@ bool PopupButton::ActOnPopup(PopupCanvas& canvas) {
          with_argument("Mode", &DiffcultyPopup::Mode) || on("Play", &DiffcultyPopup::Play) ||
          on("NoChange", &DiffcultyPopup::NoChange) || on("ResumeButton", &PausePopup::ResumeButton) ||
          on("SettingButton", &PausePopup::SettingButton) || on("HomeButton", &PausePopup::HomeButton) ||
-         with_argument("Graphic", &SettingPopup::Graphic) || on("OnResetGame", &VictoryPopup::OnResetGame) ||
+         with_argument("Graphic", &SettingPopup::Graphic) ||
+         with_argument("Language", &SettingPopup::Language) || on("OnResetGame", &VictoryPopup::OnResetGame) ||
          on("Rate", &RatePopup::Rate) || on("BtnCreateGame", &ContinuteGamePopup::BtnCreateGame) ||
          on("BtnContinute", &ContinuteGamePopup::BtnContinute) || on("BtnOne", &NotificationPopup::BtnOne) ||
          on("BtnTwo", &NotificationPopup::BtnTwo) || on("Offer", &OfferPopup::Offer) ||

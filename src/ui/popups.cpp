@@ -20,6 +20,7 @@
 #include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
 #include "world/minimap_manager.h"
+#include "world/language_localization_data.h"
 
 #ifndef SNEAKOUT_STORE_URL
 #define SNEAKOUT_STORE_URL "https://play.google.com/store/apps/details?id=com.sneakout.escape"
@@ -52,6 +53,8 @@ namespace {
 
 const platform::Color kPopupChosenTint{0, 1, 0, 1};
 const platform::Color kPopupOtherTint{1, 1, 1, 1};
+const platform::Color kPopupLanguageChosen{0.95f, 0.7f, 0.24f, 1};
+const platform::Color kPopupLanguageOther{0.2f, 0.23f, 0.3f, 1};
 
 void PopupResetGame() {
   if (GameManager* gm = GameManager::Instance()) gm->OnResetGame();
@@ -121,13 +124,13 @@ void DiffcultyPopup::Mode(const std::string& value) {
   platform::Text* info = _infoMode.Get();
   if (!info) return;
   if (value == "Easy")
-    info->text = "Description: No parents at home.\nObjective :  Explore freely and escape without any risks.";
+    info->text = LanguageLocalizationData::Localize("Description: No parents at home.\nObjective :  Explore freely and escape without any risks.");
   else if (value == "Normal")
-    info->text =
+    info->text = LanguageLocalizationData::Localize(
         "Description: Mom moves around. Avoid her while dad stays still.\nObjective : Be strategic, time your "
-        "movements wisely, make your way out.";
+        "movements wisely, make your way out.");
   else if (value == "Hard")
-    info->text = "Description: Both parents patrol.\nObjective : Stay hidden and escape without getting caught.";
+    info->text = LanguageLocalizationData::Localize("Description: Both parents patrol.\nObjective : Stay hidden and escape without getting caught.");
 }
 
 void DiffcultyPopup::Play() {
@@ -183,6 +186,7 @@ void SettingPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSeco
   if (platform::Slider* music = _musicSlider.Get())
     if (const MusicManager* manager = MusicManager::Instance()) music->SetValueWithoutNotify(manager->_musicVoluime);
   ShowMarks(StoredGraphic());
+  ShowLanguages();
 }
 
 void SettingPopup::SoundChange(const platform::Slider* slider) {
@@ -202,6 +206,29 @@ void SettingPopup::ShowMarks(const std::string& typeGraphic) {
     if (option->childCount() == 0 || option->GetChild(0)->childCount() == 0) continue;
     StaticVariable::SetActiveWithMainThresh(option->GetChild(0)->GetChild(0), option->gameObject()->name() == typeGraphic);
   }
+}
+
+void SettingPopup::ShowLanguages() {
+  platform::Transform* content = _languageContent.Get();
+  if (!content) return;
+  LanguageLocalizationData* data = LanguageLocalizationData::Instance();
+  const LanguageFlag* flags = data ? data->GetLanguageFlag() : nullptr;
+  const std::string chosen = LanguageLocalizationData::GetLanguage();
+  for (platform::Transform* option : content->children()) {
+    const std::string& id = option->gameObject()->name();
+    const sneakout::Language* record = flags ? flags->Find(id) : nullptr;
+    if (auto* image = option->gameObject()->GetComponent<platform::Image>())
+      image->color = id == chosen ? kPopupLanguageChosen : kPopupLanguageOther;
+    if (platform::Transform* flag = StaticVariable::FindChildByParent(option, "Flag"))
+      if (auto* image = flag->gameObject()->GetComponent<platform::Image>(); image && record) image->sprite = record->Flag;
+    if (platform::Transform* name = StaticVariable::FindChildByParent(option, "Name"))
+      if (auto* label = name->gameObject()->GetComponent<platform::Text>()) label->text = record ? record->Name : id;
+  }
+}
+
+void SettingPopup::Language(const std::string& language) {
+  LanguageLocalizationData::ChangeLanguage(language);
+  ShowLanguages();
 }
 
 void SettingPopup::Graphic(const std::string& typeGraphic) {

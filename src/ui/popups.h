@@ -75,6 +75,8 @@ class SettingPopup : public PopupCanvas {
   static constexpr const char* kGraphicNames[] = {"Low", "Medium", "High"};
 
   platform::Handle<platform::Transform> _graphicContent;
+  // The language options, each named by the language it chooses (the player record's name for it).
+  platform::Handle<platform::Transform> _languageContent;
   platform::Handle<platform::Slider> _soundSlider;
   platform::Handle<platform::Slider> _musicSlider;
 
@@ -82,6 +84,7 @@ class SettingPopup : public PopupCanvas {
   static void Reflect(F& f) {
     PopupCanvas::Reflect(f);
     f.Field("_graphicContent", &SettingPopup::_graphicContent);
+    f.Field("_languageContent", &SettingPopup::_languageContent);
     f.Field("_soundSlider", &SettingPopup::_soundSlider);
     f.Field("_musicSlider", &SettingPopup::_musicSlider);
   }
@@ -91,6 +94,8 @@ class SettingPopup : public PopupCanvas {
   void MusicChange(const platform::Slider* slider);
   // "Low", "Medium" or "High": the check mark moves there and the window draws so from now on.
   void Graphic(const std::string& typeGraphic);
+  // A language of the translation table: kept in the player record, and every text changes at once.
+  void Language(const std::string& language);
 
   // The stored graphics choice (Medium when none) applied to the display; the popup canvas does it
   // when the house loads.
@@ -99,6 +104,8 @@ class SettingPopup : public PopupCanvas {
 
  private:
   void ShowMarks(const std::string& typeGraphic);
+  // Each option's flag and own name from the language table; the chosen one stands out.
+  void ShowLanguages();
 };
 
 class VictoryPopup : public PopupCanvas {

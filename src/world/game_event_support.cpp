@@ -11,6 +11,8 @@
 #include "platform/physics.h"
 #include "pools/pool_by_id.h"
 #include "world/enviroment_system.h"
+#include "world/language_localization_data.h"
+#include "core/format_with_value.h"
 
 namespace sneakout {
 namespace {
@@ -68,7 +70,7 @@ void GameEventSupport::CheckShot() {
   NoOwnerYet("[GameEventSupport]", "TutorialSystem.ShowMessage \"Complete events and get rewards\"");
   int gas = 0;
   if (GameRuntimeData* progress = GameRuntimeData::Instance()) gas = ++progress->NumberOfGas;
-  RunServices::Get().AddItemSupport(icon, "Gas x" + std::to_string(gas));
+  RunServices::Get().AddItemSupport(icon, FormatWithValue(LanguageLocalizationData::Localize("Gas x{0}"), gas));
   GameEvent::OnSendMessageMethod("Event", {"Default Game"});
 }
 

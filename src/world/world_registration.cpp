@@ -6,6 +6,8 @@
 #include "world/enviroment_system.h"
 #include "world/figure_pose.h"
 #include "world/game_event_support.h"
+#include "world/language_localization.h"
+#include "world/language_localization_data.h"
 #include "world/local_report.h"
 #include "world/location_manager.h"
 #include "world/minimap_manager.h"
@@ -29,6 +31,9 @@ void RegisterWorldTypes(platform::Registry& r) {
   r.Add<MinimapManager>("MinimapManager");
   r.Add<DirectionArrowHandle>("DirectionArrowHandle");
   r.Add<StoryManager>("StoryManager");
+  r.Add<LanguageFlag>("LanguageFlag");
+  r.Add<LanguageLocalizationData>("LanguageLocalizationData");
+  r.Add<LanguageLocalization>("LanguageLocalization");
 }
 
 }  // namespace sneakout

@@ -509,9 +509,10 @@ std::unique_ptr<Node> Hud() {
   Node& skip = Rect(chore, "Skip", {1, 1}, {1, 1}, {-150, -220}, {240, 96});
   skip.Add("Image", Json{{"color", "#2A9D8F"}});
   skip.Add("Button");
-  Rect(skip, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0})
-      .Add("Text", Json{{"text", "SKIP"}, {"fontSize", 34}, {"alignment", "MiddleCenter"},
-                        {"color", "#FFFFFF"}, {"bold", true}, {"raycastTarget", false}});
+  Node& skip_label = Rect(skip, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  skip_label.Add("Text", Json{{"text", "SKIP"}, {"fontSize", 34}, {"alignment", "MiddleCenter"},
+                              {"color", "#FFFFFF"}, {"bold", true}, {"raycastTarget", false}});
+  skip_label.Add("LanguageLocalization");
   return hud;
 }
 
@@ -562,6 +563,8 @@ Scene BuildScene(const platform::Registry& registry) {
       out.errors.push_back(n->name() + ": a component of an unregistered type: " + o.pending["components"].dump());
     objects.push_back(o.object);
   }
+  // The translated texts' table and the language chooser's flags, shared by every scene.
+  objects.push_back(Json{{"template", "templates/languages"}});
   out.json = Json{{"name", "MiniGame"}, {"objects", objects}};
   return out;
 }

@@ -1,4 +1,4 @@
-// Draws the game's few generated textures (the way line's tile, the HUD's buttons and icons) and writes them under assets/textures. Nothing is taken from
+// Draws the game's few generated textures (the way line's tile, the HUD's buttons and icons, the language flags) and writes them under assets/textures. Nothing is taken from
 // elsewhere: each image is a formula here, and this program is how the checked-in files were made.
 //
 //   make-textures ROOT          writes ROOT/assets/textures/*.png
@@ -30,6 +30,12 @@ struct Image {
     unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = p[1] = p[2] = 255;
     p[3] = static_cast<unsigned char>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+  }
+  void SetColour(int x, int y, float r, float g, float b) {
+    unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    const float c[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<unsigned char>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
+    p[3] = 255;
   }
 };
 
@@ -485,7 +491,91 @@ Image Glyphs() {
   return img;
 }
 
-const Output kTextures[] = {{"way_line.png", WayLine}, {"hud_atlas.png", HudAtlas}, {"glyphs.png", Glyphs}};
+// The language chooser's flags, in the order of the languages (English, China, France, Japan,
+// Portuguese, Spanish; assets/templates/languages.json names each by its place): one 96 by 64 cell
+// each, simplified as a small button shows them, in full colour (these are not tinted).
+struct Rgb {
+  float r, g, b;
+};
+
+// Inside the five-pointed star centred on (cx, cy) with outer radius `radius`, one point up.
+bool InStar(float x, float y, float cx, float cy, float radius) {
+  float px[10], py[10];
+  for (int i = 0; i < 10; ++i) {
+    const float a = -1.5707963f + static_cast<float>(i) * 0.62831853f;
+    const float r = i % 2 == 0 ? radius : radius * 0.382f;
+    px[i] = cx + r * std::cos(a);
+    py[i] = cy + r * std::sin(a);
+  }
+  bool inside = false;
+  for (int i = 0, j = 9; i < 10; j = i++)
+    if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i]) inside = !inside;
+  return inside;
+}
+
+// The colour at (x, y) of flag `flag`, in a frame 1.5 wide and 1 high, y down.
+Rgb FlagColour(int flag, float x, float y) {
+  constexpr float kW = 1.5f;
+  const Rgb white{1, 1, 1};
+  switch (flag) {
+    case 0: {  // the Union Flag
+      const Rgb blue{0.0f, 0.14f, 0.49f}, red{0.78f, 0.06f, 0.18f};
+      const float diag = std::min(std::fabs(y * kW - x), std::fabs((1 - y) * kW - x)) / std::hypot(kW, 1.0f);
+      const float cx = std::fabs(x - kW / 2), cy = std::fabs(y - 0.5f);
+      if (cx < 0.09f || cy < 0.09f) return red;
+      if (cx < 0.16f || cy < 0.16f) return white;
+      if (diag < 0.035f) return red;
+      if (diag < 0.09f) return white;
+      return blue;
+    }
+    case 1: {  // China: the large star and four small ones on red
+      const Rgb red{0.93f, 0.11f, 0.14f}, yellow{1.0f, 0.87f, 0.0f};
+      const float u = 1.0f / 20.0f;
+      if (InStar(x, y, 5 * u, 5 * u, 3 * u)) return yellow;
+      for (const auto& [sx, sy] : {std::pair{10, 2}, std::pair{12, 4}, std::pair{12, 7}, std::pair{10, 9}})
+        if (InStar(x, y, static_cast<float>(sx) * u, static_cast<float>(sy) * u, u)) return yellow;
+      return red;
+    }
+    case 2:  // France
+      if (x < kW / 3) return {0.0f, 0.14f, 0.58f};
+      if (x < 2 * kW / 3) return white;
+      return {0.94f, 0.25f, 0.21f};
+    case 3:  // Japan
+      return std::hypot(x - kW / 2, y - 0.5f) < 0.3f ? Rgb{0.74f, 0.0f, 0.18f} : white;
+    case 4: {  // Portugal: green and red, the yellow sphere and the shield on their border
+      const float cx = kW * 0.4f, d = std::hypot(x - cx, y - 0.5f);
+      if (std::fabs(x - cx) < 0.1f && y > 0.36f && y < 0.64f)
+        return std::fabs(x - cx) < 0.06f && y > 0.4f && y < 0.6f ? white : Rgb{0.85f, 0.0f, 0.0f};
+      if (d < 0.27f && d > 0.2f) return {1.0f, 0.87f, 0.0f};
+      return x < cx ? Rgb{0.0f, 0.4f, 0.0f} : Rgb{0.85f, 0.0f, 0.0f};
+    }
+    default:  // Spain
+      return y < 0.25f || y >= 0.75f ? Rgb{0.67f, 0.08f, 0.11f} : Rgb{1.0f, 0.77f, 0.0f};
+  }
+}
+
+Image Flags() {
+  constexpr int kFlagW = 96, kFlagH = 64, kCount = 6, kSamples = 4;
+  Image img(kFlagW * kCount, kFlagH);
+  for (int f = 0; f < kCount; ++f)
+    for (int y = 0; y < kFlagH; ++y)
+      for (int x = 0; x < kFlagW; ++x) {
+        Rgb sum{0, 0, 0};
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx) {
+            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kFlagH;
+            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kFlagH;
+            const Rgb c = FlagColour(f, u, v);
+            sum.r += c.r, sum.g += c.g, sum.b += c.b;
+          }
+        const float n = kSamples * kSamples;
+        img.SetColour(f * kFlagW + x, y, sum.r / n, sum.g / n, sum.b / n);
+      }
+  return img;
+}
+
+const Output kTextures[] = {{"way_line.png", WayLine}, {"hud_atlas.png", HudAtlas}, {"glyphs.png", Glyphs},
+                            {"flags.png", Flags}};
 
 std::vector<unsigned char> Encode(const Image& img) {
   std::vector<unsigned char> bytes;

@@ -61,12 +61,29 @@ def text(value, size, color=WHITE, align="MiddleCenter", bold=False):
     return t
 
 
+def localized(value):
+    """A text shown in the player's language: words do, key names, digits and texts the code fills do not."""
+    return bool(value) and not value.isdigit()
+
+
+def text_components(value, size, color=WHITE, align="MiddleCenter", bold=False, localize=None):
+    """The text widget, and its translation when its words are the interface's (assets/lang/*.json)."""
+    components = [text(value, size, color, align, bold)]
+    if localize if localize is not None else localized(value):
+        components.append({"type": "LanguageLocalization"})
+    return components
+
+
 def label(name, value, size, pos=(0, 0), box=(600, 60), anchor=(0.5, 0.5), color=WHITE, align="MiddleCenter",
           bold=False, active=True):
-    o = {"name": name, "components": [rect(anchor, pos, box), text(value, size, color, align, bold)]}
+    o = {"name": name, "components": [rect(anchor, pos, box)] + text_components(value, size, color, align, bold)}
     if not active:
         o["active"] = False
     return o
+
+
+def label_plain(name, value, size, pos=(0, 0), box=(600, 60), bold=False):
+    return {"name": name, "components": [rect((0.5, 0.5), pos, box), text(value, size, bold=bold)]}
 
 
 def button(name, caption, action, target, pos, size=(340, 96), color=AMBER, key=None, key_tag=None,
@@ -82,8 +99,8 @@ def button(name, caption, action, target, pos, size=(340, 96), color=AMBER, key=
         children.append({"name": "Icon", "components": [rect((0.5, 0.5), (0, 0), (size[1] * 0.7, size[1] * 0.7)),
                                                         image(WHITE, icon, raycast=False)]})
     if caption:
-        children.append({"name": "Label", "components": [rect(stretch=True), text(caption, caption_size,
-                                                                                   caption_color, bold=True)]})
+        children.append({"name": "Label", "components": [rect(stretch=True)] + text_components(
+            caption, caption_size, caption_color, bold=True)})
     if key_tag:
         children.append({"name": "KeyPlate", "components": [
             rect((1, 1), (8, 8), (86 if len(key_tag) > 2 else 56, 40), pivot=(1, 1)),
@@ -123,8 +140,8 @@ def slider(name, caption, y):
                                          {"type": "Slider", "fillRect": path + "/Fill", "handleRect": path + "/Handle",
                                           "value": 1}],
             "children": [
-                {"name": "Caption", "components": [rect((0, 0.5), (-40, 0), (260, 60), pivot=(1, 0.5)),
-                                                   text(caption, 34, align="MiddleRight", bold=True)]},
+                {"name": "Caption", "components": [rect((0, 0.5), (-40, 0), (260, 60), pivot=(1, 0.5))] +
+                 text_components(caption, 34, align="MiddleRight", bold=True)},
                 {"name": "Background", "components": [rect(stretch=True), image(SLATE, PLATE, sliced=True)]},
                 {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                                  "sizeDelta": [0, 0]}, image(AMBER, PLATE, sliced=True,
@@ -144,7 +161,22 @@ def graphic_option(name, x):
                                                                                   raycast=False)],
          "children": [{"name": "Check", "active": False,
                        "components": [rect((0.5, 0.5), (0, 0), (30, 30)), image(GREEN, DISC, raycast=False)]}]},
-        {"name": "Label", "components": [rect((0.5, 0.5), (30, 0), (160, 80)), text(name.upper(), 30, bold=True)]},
+        {"name": "Label", "components": [rect((0.5, 0.5), (30, 0), (160, 80))] +
+         text_components(name.upper(), 30, bold=True)},
+    ]
+    return opt
+
+
+# The languages of the translation table, as the player record names them. Each option's flag and its
+# name in its own language come from the LanguageFlag table (assets/templates/languages.json).
+LANGUAGES = ["English", "China", "France", "Japan", "Portuguese", "Spanish"]
+
+
+def language_option(language, x):
+    opt = button(language, None, "Language", "./Popups/Setting", (x, 0), (160, 100), SLATE, argument=language)
+    opt["children"] = [
+        {"name": "Flag", "components": [rect((0.5, 0.5), (0, 14), (72, 48)), image(WHITE, raycast=False)]},
+        {"name": "Name", "components": [rect((0.5, 0.5), (0, -32), (160, 30)), text("", 22, bold=True)]},
     ]
     return opt
 
@@ -164,9 +196,9 @@ def home_screen():
                                                           home + "/Modes/Hard"],
                         "_modeInfo": home + "/ModeInfo"}],
         "children": [
-            {"name": "Title", "components": [rect((0.5, 1), (0, -190), (1400, 170)),
-                                             text("SNEAKOUT", 150, "#F2B33D", bold=True),
-                                             {"type": "DWAnimation", "dWAnimtionTypes": ["Scale", "LoopScale"]}],
+            {"name": "Title", "components": [rect((0.5, 1), (0, -190), (1400, 170))] +
+                                            text_components("SNEAKOUT", 150, "#F2B33D", bold=True) +
+                                            [{"type": "DWAnimation", "dWAnimtionTypes": ["Scale", "LoopScale"]}],
              "children": []},
             label("Subtitle", "Get out of the house before they catch you.", 40, (0, 250), (1400, 60),
                   color="#D8DCE6"),
@@ -191,14 +223,15 @@ def computer_popup():
                              (105, 90), SLATE if k not in ("Enter",) else GREEN, argument=k, caption_size=34))
     login = {"name": "Login", "components": [rect(stretch=True)], "children": [
         {"name": "UserImage", "components": [rect((0.5, 0.5), (-330, 200), (170, 170)), image(WHITE, ICON_STAND)]},
-        label("UserName", "Tom", 48, (-330, 70), (400, 70), bold=True),
+        # The user's name, not a word to translate; the popup sets it.
+        label_plain("UserName", "Tom", 48, (-330, 70), (400, 70), bold=True),
         label("Hint", "", 30, (-330, -340), (700, 50), color="#C8CCD6"),
         {"name": "Password", "components": [
             rect((0.5, 0.5), (-330, -30), (520, 90)), image([0.95, 0.96, 0.98, 1], PLATE, sliced=True),
             {"type": "InputField", "characterLimit": 8, "textComponent": base + "/Login/Password/Text",
              "placeholder": base + "/Login/Password/Placeholder"}],
          "children": [
-             {"name": "Placeholder", "components": [rect(stretch=True), text("Password", 38, "#8A8F9A")]},
+             {"name": "Placeholder", "components": [rect(stretch=True)] + text_components("Password", 38, "#8A8F9A")},
              {"name": "Text", "components": [rect(stretch=True), text("", 44, "#1A1D24", bold=True)]}]},
         {"name": "Wrong", "active": False, "components": [rect((0.5, 0.5), (-330, -110), (520, 56)),
                                                           image(RED, PLATE, sliced=True, raycast=False)],
@@ -254,16 +287,20 @@ def popups():
         # No key: leaving the run must not be one stray key (H is the hint in play) away.
         button("BtnHome", "HOME", "HomeButton", P + "Pause", (0, -180), (460, 100), SLATE),
     ]))
-    items.append(popup("Setting", "Setting", "SettingPopup", (1100, 760), [
+    items.append(popup("Setting", "Setting", "SettingPopup", (1100, 900), [
         title("SETTINGS", 300),
         slider("Sound", "SOUND", 170),
         slider("Music", "MUSIC", 70),
         label("GraphicCaption", "GRAPHICS", 34, (0, -40), (600, 50), bold=True),
         {"name": "Graphic", "components": [rect((0.5, 0.5), (0, 0), (900, 10))],
          "children": [graphic_option("Low", -280), graphic_option("Medium", 0), graphic_option("High", 280)]},
-        button("BtnDone", "DONE", "Hide", P + "Setting", (0, -280), (360, 96), AMBER, "Return", "Enter"),
+        label("LanguageCaption", "LANGUAGE", 34, (0, -205), (600, 50), bold=True),
+        {"name": "Language", "components": [rect((0.5, 0.5), (0, -285), (1020, 100))],
+         "children": [language_option(lang, -425 + 170 * i) for i, lang in enumerate(LANGUAGES)]},
+        button("BtnDone", "DONE", "Hide", P + "Setting", (0, -385), (360, 96), AMBER, "Return", "Enter"),
         close_button(P + "Setting"),
     ], animation="MoveToUp", extra={"_graphicContent": P + "Setting/Panel/Graphic",
+                                    "_languageContent": P + "Setting/Panel/Language",
                                     "_soundSlider": P + "Setting/Panel/Sound",
                                     "_musicSlider": P + "Setting/Panel/Music"}))
     items.append(popup("Defeat", "Defeat", "DefeatPopup", (900, 600), [

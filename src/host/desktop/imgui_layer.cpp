@@ -1,6 +1,8 @@
 #include "host/desktop/imgui_layer.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -95,6 +97,10 @@ bool ImGuiLayer::Init(const std::string& font_dir, const std::string& asset_dir)
                         reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
   glBindVertexArray(0);
 
+  std::string why;
+  extra_glyphs_ = LoadExtraGlyphs(asset_dir_, &why);
+  if (!extra_glyphs_) platform::log::Warning("[Desktop] no Chinese or Japanese glyphs: " + why);
+
   // The default faces are always there, so the first frame's texts need no second atlas build.
   for (bool large : {false, true})
     for (bool bold : {false, true}) wanted_.insert({std::string(), bold, false, large});
@@ -126,11 +132,15 @@ void ImGuiLayer::BuildAtlas() {
   for (const auto& [key, font] : faces_) keys.insert(key);
   faces_.clear();
   wanted_.clear();
-  // Latin and Vietnamese, and the arrows that key labels use (Shift's ⇧).
+  // Latin and Vietnamese, the punctuation of the translations, and the arrows that key labels use
+  // (Shift's ⇧); the Chinese and Japanese come prepared (ui_glyphs.h).
   static const std::vector<ImWchar> ranges = [&atlas] {
     std::vector<ImWchar> r;
     for (const ImWchar* v = atlas.GetGlyphRangesVietnamese(); *v; ++v) r.push_back(*v);
-    for (ImWchar arrow : {ImWchar(0x2190), ImWchar(0x21FF)}) r.push_back(arrow);
+    for (const auto& [first, last] : kLatinRanges) {
+      r.push_back(static_cast<ImWchar>(first));
+      r.push_back(static_cast<ImWchar>(last));
+    }
     r.push_back(0);
     return r;
   }();
@@ -150,6 +160,7 @@ void ImGuiLayer::BuildAtlas() {
     faces_[key] = font;
   }
 
+  ReserveExtraGlyphs(atlas);
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
@@ -157,6 +168,7 @@ void ImGuiLayer::BuildAtlas() {
     platform::log::Error("[Desktop] the UI fonts cannot be rasterised");
     return;
   }
+  AddExtraGlyphs(atlas, pixels, width);
   if (!font_texture_) glGenTextures(1, &font_texture_);
   glBindTexture(GL_TEXTURE_2D, font_texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -171,6 +183,52 @@ void ImGuiLayer::BuildAtlas() {
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_texture_)));
   atlas.ClearTexData();
   atlas_dirty_ = false;
+}
+
+void ImGuiLayer::ReserveExtraGlyphs(ImFontAtlas& atlas) {
+  extra_rects_.clear();
+  if (!extra_glyphs_) return;
+  // One place in the atlas a glyph, shared by every face of its size.
+  for (const ExtraGlyphSet& set : extra_glyphs_->sizes) {
+    std::vector<int>& rects = extra_rects_.emplace_back();
+    for (const ExtraGlyph& g : set.glyphs)
+      rects.push_back(g.width > 0 && g.height > 0 && g.code <= 0xFFFF ? atlas.AddCustomRectRegular(g.width, g.height) : -1);
+  }
+}
+
+void ImGuiLayer::AddExtraGlyphs(ImFontAtlas& atlas, unsigned char* pixels, int width) {
+  if (!extra_glyphs_ || extra_rects_.size() != extra_glyphs_->sizes.size()) return;
+  const ExtraGlyphs& extra = *extra_glyphs_;
+  for (size_t s = 0; s < extra.sizes.size(); ++s)
+    for (size_t i = 0; i < extra.sizes[s].glyphs.size(); ++i) {
+      const int id = extra_rects_[s][i];
+      if (id < 0) continue;
+      const ExtraGlyph& g = extra.sizes[s].glyphs[i];
+      const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(id);
+      for (int y = 0; y < g.height; ++y)
+        std::copy_n(&extra.coverage[static_cast<size_t>(g.y + y) * extra.width + g.x], g.width,
+                    &pixels[static_cast<size_t>(r->Y + y) * width + r->X]);
+    }
+  std::vector<ImFont*> fonts;
+  for (const auto& [key, font] : faces_) fonts.push_back(font);
+  for (ImFont* font : fonts) {
+    const ExtraGlyphSet* set = extra.ForSize(font->FontSize);
+    if (!set) continue;
+    const size_t s = static_cast<size_t>(set - extra.sizes.data());
+    // A set drawn for another size is stretched to this one; the shipped sets match the faces.
+    const float scale = font->FontSize / static_cast<float>(set->pixelHeight);
+    const float top = std::round(font->Ascent);  // as Dear ImGui places its own glyphs
+    for (size_t i = 0; i < set->glyphs.size(); ++i) {
+      const ExtraGlyph& g = set->glyphs[i];
+      if (g.code > 0xFFFF) continue;
+      ImVec2 uv0(0, 0), uv1(0, 0);
+      if (extra_rects_[s][i] >= 0) atlas.CalcCustomRectUV(atlas.GetCustomRectByIndex(extra_rects_[s][i]), &uv0, &uv1);
+      const float x0 = static_cast<float>(g.xoff) * scale, y0 = top + static_cast<float>(g.yoff) * scale;
+      font->AddGlyph(nullptr, static_cast<ImWchar>(g.code), x0, y0, x0 + static_cast<float>(g.width) * scale,
+                     y0 + static_cast<float>(g.height) * scale, uv0.x, uv0.y, uv1.x, uv1.y, g.advance * scale);
+    }
+    font->BuildLookupTable();
+  }
 }
 
 ImFont* ImGuiLayer::Font(const std::string& path, bool bold, bool italic, float pixel_size) {

@@ -6,11 +6,14 @@
 #include <imgui.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 #include <set>
 #include <string>
 #include <tuple>
 
 #include "host/desktop/gl_util.h"
+#include "host/desktop/ui_glyphs.h"
 
 namespace sneakout::desktop {
 
@@ -51,6 +54,9 @@ class ImGuiLayer {
   using FaceKey = std::tuple<std::string, bool, bool, bool>;  // path, bold, italic, large
 
   void BuildAtlas();
+  // The prepared Chinese and Japanese glyphs, into every face of the atlas being built.
+  void ReserveExtraGlyphs(ImFontAtlas& atlas);
+  void AddExtraGlyphs(ImFontAtlas& atlas, unsigned char* pixels, int width);
   std::string FileFor(const std::string& path, bool bold, bool italic) const;
 
   ImGuiContext* context_ = nullptr;
@@ -59,6 +65,8 @@ class ImGuiLayer {
   std::map<FaceKey, ImFont*> faces_;
   std::set<FaceKey> wanted_;  // faces to add at the next atlas build
   ImFont* overlay_font_ = nullptr;
+  std::optional<ExtraGlyphs> extra_glyphs_;
+  std::vector<std::vector<int>> extra_rects_;  // per glyph set, per glyph: its rect in the atlas (-1: none)
   bool atlas_dirty_ = true;
   GLuint font_texture_ = 0;
   GLuint program_ = 0, solid_program_ = 0, vao_ = 0;
