@@ -31,6 +31,7 @@
 #include "host/desktop/desktop_host.h"
 #include "pools/pool_name.h"
 #include "world/enviroment_system.h"
+#include "world/language_localization_data.h"
 #endif
 
 namespace {
@@ -44,6 +45,7 @@ struct Options {
   std::string data_dir;
   std::string asset_dir = SNEAKOUT_ASSET_DIR;
   std::string mode;  // "Easy", "Normal" or "Hard"; empty keeps the game's own
+  std::string language;  // a language of the translation table; empty keeps the player record's
   std::string screenshot;
   std::string record;
   std::string replay;
@@ -72,6 +74,8 @@ Options:
   --data-dir DIR      where saves, settings and the log live (default: $XDG_DATA_HOME/sneakout)
   --assets DIR        where scenes, sounds and sprites are read from
   --scene N           first scene by load index: 0 Loading, 1 Ingame, 2 MiniGame (default 0)
+  --language L        the interface's language, kept as the settings' chooser keeps it: English,
+                      China, France, Japan, Portuguese or Spanish
   --mode M            start the run in mode easy (nobody at home), normal (only the mother walks)
                       or hard (both parents walk; the default)
   --place-tom SPOT    once the run plays, put Tom at SPOT = X,Y,Z,YAW (F3 shows where he stands)
@@ -182,10 +186,12 @@ bool Parse(int argc, char** argv, Options& o) {
       if (!v || !*v) return false;
       o.chore = v;
     } else if (a == "--data-dir" || a == "--assets" || a == "--screenshot" || a == "--record" ||
-               a == "--replay" || a == "--report") {
+               a == "--replay" || a == "--report" || a == "--language") {
       const char* v = value(argv[i]);
       if (!v) return false;
-      if (a == "--data-dir")
+      if (a == "--language")
+        o.language = v;
+      else if (a == "--data-dir")
         o.data_dir = v;
       else if (a == "--assets")
         o.asset_dir = v;
@@ -280,6 +286,12 @@ void StartInMode(platform::Engine& engine, const std::string& mode) {
   });
 }
 
+// At the first frame, once the first scene (and, from the Loading scene, the player record) is in.
+void StartInLanguage(platform::Engine& engine, const std::string& language) {
+  if (language.empty()) return;
+  engine.tasks().Enqueue([language] { sneakout::LanguageLocalizationData::ChangeLanguage(language); });
+}
+
 // The local stand-ins of the ad network, consent, analytics and attribution (host/services).
 void InstallServices(const Options& o, platform::Engine& engine, bool window) {
   if (!o.ads_setting.empty()) engine.settings().SetInt("ads_off", o.ads_setting == "off" ? 1 : 0);
@@ -302,6 +314,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& data_dir) {
   sneakout::RegisterAllTypes(engine.registry());
   InstallServices(o, engine, false);
   StartInMode(engine, o.mode);
+  StartInLanguage(engine, o.language);
   if (!o.chore.empty()) sneakout::StartWithChore(engine, o.chore);
   std::string error;
   std::optional<platform::ScriptedInput> replay;
@@ -384,6 +397,7 @@ int main(int argc, char** argv) {
     sneakout::RegisterAllTypes(engine.registry());
     InstallServices(o, engine, true);
     StartInMode(engine, o.mode);
+    StartInLanguage(engine, o.language);
     if (!o.chore.empty()) sneakout::StartWithChore(engine, o.chore);
     // Made before the first frame so the journal starts with the run.
     if (!o.record.empty()) recorder = std::make_unique<platform::InputRecorder>(engine);
