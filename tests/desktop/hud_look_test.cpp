@@ -26,6 +26,7 @@
 #include "ui/item_ui_canvas.h"
 #include "ui/screen_system.h"
 #include "world/direction_system.h"
+#include "world/language_localization_data.h"
 
 using namespace desk_testing;
 namespace fs = std::filesystem;
@@ -332,4 +333,32 @@ TEST_F(HudLook, ThePausePopupOpensAndClosesWithItsAnimationInTheWindow) {
   ASSERT_EQ(p.width, kWidth);
   const int amber = CountIn(p, resume, [](platform::Color k) { return k.r > 0.8f && k.g > 0.55f && k.b < 0.35f; });
   EXPECT_GT(amber, resume.width * resume.height / 2) << "the resume button is drawn";
+}
+
+// In Japanese the HUD's labels are drawn from the prepared glyphs: the interaction button's 使う is
+// ink, not the missing-glyph marks a face without them draws.
+TEST_F(HudLook, TheHudInJapaneseDrawsItsLabelsGlyphs) {
+  const fs::path shot = out_ / "hud_japanese.png";
+  fs::remove(shot);
+  platform::Rect label;
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Do([](platform::Engine&) { sneakout::LanguageLocalizationData::ChangeLanguage("Japan"); }),
+                DeskPlayer::Wait(1.5),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  EXPECT_EQ(engine.FindByPath("HUD/GameUICanvas/Handle/BtnInteract/Label")->GetComponent<platform::Text>()->text,
+                            "使う");
+                  label = WindowRect(engine, "HUD/GameUICanvas/Handle/BtnInteract/Label");
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  const Picture p = Read(shot);
+  ASSERT_EQ(p.width, kWidth);
+  // The white letters on the amber button: its blue is low, theirs high, their soft edges between.
+  const int ink = CountIn(p, label, [](platform::Color k) { return k.b > 0.55f; });
+  // 使う takes about 200 such pixels; the two bold question marks a face without it draws, about 120.
+  EXPECT_GT(ink, 165) << "the label's glyphs are drawn";
 }

@@ -1,5 +1,6 @@
-// Writes the window's extra glyphs: every character of the translation table (assets/lang/*.json)
-// that the window's own Latin faces (DejaVu) do not draw, which is the Chinese and Japanese of the
+// Writes the window's extra glyphs: every character of the translation table (assets/lang/*.json) and of
+// the language chooser's names (assets/templates/languages.json) that the window's own Latin faces
+// (DejaVu) do not draw, which is the Chinese and Japanese of the
 // table, rasterised from Noto Sans CJK (Debian's fonts-noto-cjk) at the window's two face sizes.
 // Only the characters the table uses are kept, so the atlas stays a few hundred kilobytes.
 //
@@ -101,6 +102,27 @@ Needed CollectCharacters(const fs::path& lang_dir) {
       }
     }
   }
+  // The language chooser writes each language's name in that language (the LanguageFlag table).
+  const fs::path flags = lang_dir.parent_path() / "templates" / "languages.json";
+  const std::vector<unsigned char> flag_bytes = ReadFile(flags);
+  const Json flag_doc = Json::parse(flag_bytes.begin(), flag_bytes.end(), nullptr, false);
+  bool named = false;
+  if (!flag_doc.is_discarded() && flag_doc.contains("components"))
+    for (const Json& component : flag_doc["components"])
+      if (component.value("type", "") == "LanguageFlag" && component.contains("Languages"))
+        for (const Json& language : component["Languages"]) {
+          const std::string name = language.value("Name", "");
+          for (char32_t c : Decode(name)) {
+            named = true;
+            if (InLatinRanges(c)) {
+              n.latin.insert(c);
+            } else {
+              n.atlas.insert(c);
+              if (language.value("ID", "") != "China") outside_chinese.insert(c);
+            }
+          }
+        }
+  if (!named) n.problems.push_back(flags.string() + ": no LanguageFlag with the languages' names");
   for (char32_t c : n.atlas)
     if (!outside_chinese.count(c)) n.chinese_only.insert(c);
   return n;

@@ -287,17 +287,17 @@ def popups():
         # No key: leaving the run must not be one stray key (H is the hint in play) away.
         button("BtnHome", "HOME", "HomeButton", P + "Pause", (0, -180), (460, 100), SLATE),
     ]))
-    items.append(popup("Setting", "Setting", "SettingPopup", (1100, 900), [
+    items.append(popup("Setting", "Setting", "SettingPopup", (1100, 760), [
         title("SETTINGS", 300),
-        slider("Sound", "SOUND", 170),
-        slider("Music", "MUSIC", 70),
-        label("GraphicCaption", "GRAPHICS", 34, (0, -40), (600, 50), bold=True),
-        {"name": "Graphic", "components": [rect((0.5, 0.5), (0, 0), (900, 10))],
+        slider("Sound", "SOUND", 200),
+        slider("Music", "MUSIC", 120),
+        label("GraphicCaption", "GRAPHICS", 34, (0, 45), (600, 50), bold=True),
+        {"name": "Graphic", "components": [rect((0.5, 0.5), (0, 95), (900, 10))],
          "children": [graphic_option("Low", -280), graphic_option("Medium", 0), graphic_option("High", 280)]},
-        label("LanguageCaption", "LANGUAGE", 34, (0, -205), (600, 50), bold=True),
-        {"name": "Language", "components": [rect((0.5, 0.5), (0, -285), (1020, 100))],
+        label("LanguageCaption", "LANGUAGE", 34, (0, -105), (600, 50), bold=True),
+        {"name": "Language", "components": [rect((0.5, 0.5), (0, -185), (1020, 100))],
          "children": [language_option(lang, -425 + 170 * i) for i, lang in enumerate(LANGUAGES)]},
-        button("BtnDone", "DONE", "Hide", P + "Setting", (0, -385), (360, 96), AMBER, "Return", "Enter"),
+        button("BtnDone", "DONE", "Hide", P + "Setting", (0, -300), (360, 96), AMBER, "Return", "Enter"),
         close_button(P + "Setting"),
     ], animation="MoveToUp", extra={"_graphicContent": P + "Setting/Panel/Graphic",
                                     "_languageContent": P + "Setting/Panel/Language",

@@ -97,10 +97,6 @@ bool ImGuiLayer::Init(const std::string& font_dir, const std::string& asset_dir)
                         reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
   glBindVertexArray(0);
 
-  std::string why;
-  extra_glyphs_ = LoadExtraGlyphs(asset_dir_, &why);
-  if (!extra_glyphs_) platform::log::Warning("[Desktop] no Chinese or Japanese glyphs: " + why);
-
   // The default faces are always there, so the first frame's texts need no second atlas build.
   for (bool large : {false, true})
     for (bool bold : {false, true}) wanted_.insert({std::string(), bold, false, large});
@@ -183,6 +179,18 @@ void ImGuiLayer::BuildAtlas() {
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_texture_)));
   atlas.ClearTexData();
   atlas_dirty_ = false;
+}
+
+void ImGuiLayer::NeedExtraGlyphs() {
+  if (extra_tried_) return;
+  extra_tried_ = true;
+  std::string why;
+  extra_glyphs_ = LoadExtraGlyphs(asset_dir_, &why);
+  if (!extra_glyphs_) {
+    platform::log::Warning("[Desktop] no Chinese or Japanese glyphs: " + why);
+    return;
+  }
+  atlas_dirty_ = true;
 }
 
 void ImGuiLayer::ReserveExtraGlyphs(ImFontAtlas& atlas) {

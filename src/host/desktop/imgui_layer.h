@@ -47,6 +47,9 @@ class ImGuiLayer {
   // answers with the default one until the next frame.
   ImFont* Font(const std::string& path, bool bold, bool italic, float pixel_size);
   ImFont* overlayFont() const { return overlay_font_; }
+  // A text to draw has Chinese or Japanese characters: the prepared glyphs (ui_glyphs.h) join every
+  // face from the next frame on. Read once, when first needed, so a Latin interface never pays for them.
+  void NeedExtraGlyphs();
 
  private:
   static constexpr float kSmallSize = 24;
@@ -66,6 +69,7 @@ class ImGuiLayer {
   std::set<FaceKey> wanted_;  // faces to add at the next atlas build
   ImFont* overlay_font_ = nullptr;
   std::optional<ExtraGlyphs> extra_glyphs_;
+  bool extra_tried_ = false;
   std::vector<std::vector<int>> extra_rects_;  // per glyph set, per glyph: its rect in the atlas (-1: none)
   bool atlas_dirty_ = true;
   GLuint font_texture_ = 0;

@@ -204,6 +204,9 @@ void UiPainter::PaintImage(const platform::Image& image, const platform::UIDrawI
 void UiPainter::PaintText(const platform::Text& text, const platform::UIDrawItem& item, float scale) {
   const std::vector<platform::TextRun> runs = text.Runs();
   if (runs.empty()) return;
+  // UTF-8 lead bytes from 0xE3 on start the CJK blocks and the full-width forms.
+  if (std::any_of(text.text.begin(), text.text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE3; }))
+    layer_.NeedExtraGlyphs();
   const float base_size = static_cast<float>(std::max(text.fontSize, 1)) * scale;
   const Rect& r = item.screenRect;
 
