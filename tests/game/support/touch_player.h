@@ -77,6 +77,19 @@ class TouchPlayerTest : public GameTest {
   }
 
   // A finger lands on the middle of the UI object at `path` and lifts; false when it is not on screen.
+  // Quit and launch the game again on the same data folder: the loading screen, then the house.
+  void Relaunch() {
+    engine().Quit();
+    NewEngine();
+    ResetStorageStatics();
+    journal_ = platform::ScriptedInput();
+    journal_.AddScreenSize(Now(), 1280, 720);
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    SkipTheStory();
+    ASSERT_NE(sneakout::GameManager::Instance(), nullptr);
+    player_ = engine().FindObjectOfType<sneakout::PlayerHandle>();
+    look_ = engine().FindObjectOfType<sneakout::CameraLook>();
+  }
   bool PressUi(const std::string& path) {
     const platform::GameObject* object = engine().FindByPath(path);
     if (!object || !object->activeInHierarchy()) return false;

@@ -83,19 +83,6 @@ class PopupsTest : public npc_testing::NpcTest {
   platform::Color ColorOf(const std::string& path) {
     return engine().FindByPath(path)->GetComponent<platform::Image>()->color;
   }
-  // Quit and launch the game again on the same data folder: the loading screen, then the house.
-  void Relaunch() {
-    engine().Quit();
-    NewEngine();
-    game_testing::ResetStorageStatics();
-    journal_ = platform::ScriptedInput();
-    journal_.AddScreenSize(Now(), 1280, 720);
-    ASSERT_TRUE(engine().LoadSceneNow(0));
-    SkipTheStory();
-    ASSERT_NE(GameManager::Instance(), nullptr);
-    player_ = engine().FindObjectOfType<PlayerHandle>();
-    look_ = engine().FindObjectOfType<CameraLook>();
-  }
   bool KeyInDrawer() { return engine().FindByPath(kPopupsBedroomKey)->activeSelf(); }
   // Tom before his computer's screen, and a tap on it.
   void TapTheComputer() {

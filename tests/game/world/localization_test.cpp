@@ -11,7 +11,7 @@
 
 #include "core/icon_scriptable_object.h"
 #include "core/static_variable.h"
-#include "game/npc/npc_fixture.h"
+#include "game/ui/hud_fixture.h"
 #include "minigames/mini_game_chore.h"
 #include "minigames/mini_game_system.h"
 #include "core/manager.h"
@@ -154,34 +154,18 @@ constexpr const char* kLangSetting = "Screens/Popups/Setting/Panel/";
 constexpr const char* kLangUse = "HUD/GameUICanvas/Handle/BtnInteract/Label";
 constexpr const char* kLangMission = "HUD/GameUICanvas/Handle/MissionPanel/MissionMain";
 
-class LocalizationInTheHouse : public npc_testing::NpcTest {
+class LocalizationInTheHouse : public hud_testing::HudFixture {
  protected:
-  std::string TextAt(const std::string& path) {
-    const platform::GameObject* o = engine().FindByPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o ? o->GetComponent<platform::Text>()->text : "";
-  }
   void PressKey(platform::Key key) {
     journal_.PressKey(Now(), key);
     Frame(std::nullopt, std::nullopt);
     Frame(std::nullopt, std::nullopt);
   }
-  void Press(const std::string& path) { ASSERT_TRUE(PressUi(path)) << path << " is not on the screen"; }
   void OpenTheSettings() {
     PressKey(platform::Key::Escape);
     Wait(0.3);
     Press("Screens/Popups/Pause/Panel/BtnSetting");
     Wait(0.4);
-  }
-  void Relaunch() {
-    engine().Quit();
-    NewEngine();
-    game_testing::ResetStorageStatics();
-    journal_ = platform::ScriptedInput();
-    journal_.AddScreenSize(Now(), 1280, 720);
-    ASSERT_TRUE(engine().LoadSceneNow(0));
-    Wait(3.0);
-    ASSERT_NE(GameManager::Instance(), nullptr);
   }
 };
 
@@ -189,13 +173,13 @@ class LocalizationInTheHouse : public npc_testing::NpcTest {
 
 TEST_F(LocalizationInTheHouse, TheSettingsChooseALanguageEveryTextFollowsAndARestartKeepsIt) {
   StartTheGame("Easy");
-  EXPECT_EQ(TextAt(kLangUse), "USE");
-  EXPECT_EQ(TextAt(kLangMission), "- Find the key in the dresser");
+  EXPECT_EQ(TextOf(kLangUse), "USE");
+  EXPECT_EQ(TextOf(kLangMission), "- Find the key in the dresser");
   OpenTheSettings();
   // Each option shows its flag and its own name from the language table; English is chosen.
   const platform::GameObject* japan = engine().FindByPath(std::string(kLangSetting) + "Language/Japan");
   ASSERT_NE(japan, nullptr);
-  EXPECT_EQ(TextAt(std::string(kLangSetting) + "Language/Japan/Name"), "日本語");
+  EXPECT_EQ(TextOf(std::string(kLangSetting) + "Language/Japan/Name"), "日本語");
   const auto flag = engine().FindByPath(std::string(kLangSetting) + "Language/Japan/Flag")->GetComponent<platform::Image>()->sprite;
   ASSERT_NE(flag, nullptr);
   EXPECT_EQ(flag->texture, "textures/flags.png");
@@ -206,9 +190,9 @@ TEST_F(LocalizationInTheHouse, TheSettingsChooseALanguageEveryTextFollowsAndARes
   Press(std::string(kLangSetting) + "Language/Japan");
   // At once, everywhere: the popup under the finger, the HUD behind it, the mission line the code wrote.
   EXPECT_EQ(RuntimeStorageData::Player->Language, "Japan");
-  EXPECT_EQ(TextAt(std::string(kLangSetting) + "Title"), "設定");
-  EXPECT_EQ(TextAt(kLangUse), "使う");
-  EXPECT_EQ(TextAt(kLangMission), "- タンスの中の鍵を見つける");
+  EXPECT_EQ(TextOf(std::string(kLangSetting) + "Title"), "設定");
+  EXPECT_EQ(TextOf(kLangUse), "使う");
+  EXPECT_EQ(TextOf(kLangMission), "- タンスの中の鍵を見つける");
   EXPECT_EQ(japan->GetComponent<platform::Image>()->color, english_tint) << "Japan now wears the chosen tint";
   EXPECT_NE(engine().FindByPath(std::string(kLangSetting) + "Language/English")->GetComponent<platform::Image>()->color,
             japan->GetComponent<platform::Image>()->color) << "the chosen option stands out";
@@ -216,21 +200,19 @@ TEST_F(LocalizationInTheHouse, TheSettingsChooseALanguageEveryTextFollowsAndARes
   // A later start opens on the home screen (in the process's mode, Hard), in Japanese, with the mode's
   // line the code writes.
   Relaunch();
-  EXPECT_EQ(TextAt("Screens/HomeUICanvas/BtnPlay/Label"), "プレイ");
-  EXPECT_EQ(TextAt("Screens/HomeUICanvas/ModeInfo"), "両親とも見回り中。隠れて脱出しよう！");
+  EXPECT_EQ(TextOf("Screens/HomeUICanvas/BtnPlay/Label"), "プレイ");
+  EXPECT_EQ(TextOf("Screens/HomeUICanvas/ModeInfo"), "両親とも見回り中。隠れて脱出しよう！");
   PlayOnFromHome();
-  player_ = engine().FindObjectOfType<PlayerHandle>();
-  look_ = engine().FindObjectOfType<CameraLook>();
-  EXPECT_EQ(TextAt(kLangUse), "使う");
+  EXPECT_EQ(TextOf(kLangUse), "使う");
 
   // French from the settings: the item bar's names, written by code, follow too.
   TakeTheBedroomKey();
   Wait(0.5);
-  EXPECT_EQ(TextAt("HUD/ItemUICanvas/Bar/Key/Content/Name"), "鍵");
+  EXPECT_EQ(TextOf("HUD/ItemUICanvas/Bar/Key/Content/Name"), "鍵");
   OpenTheSettings();
   Press(std::string(kLangSetting) + "Language/France");
-  EXPECT_EQ(TextAt("HUD/ItemUICanvas/Bar/Key/Content/Name"), "Clé");
-  EXPECT_EQ(TextAt(kLangUse), "UTILISER");
+  EXPECT_EQ(TextOf("HUD/ItemUICanvas/Bar/Key/Content/Name"), "Clé");
+  EXPECT_EQ(TextOf(kLangUse), "UTILISER");
   engine().Quit();
 }
 
