@@ -19,6 +19,7 @@
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
 #include "platform/registry.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -89,6 +90,7 @@ class GameRunServices final : public RunServices {
   void AddItemSupport(const std::shared_ptr<platform::Sprite>& icon, const std::string& label) override {
     if (ItemUICanvas* bar = ScreenSystem::ItemBar()) bar->AddItemSupport(icon, label);
   }
+  std::string Localize(const std::string& text) override { return LanguageLocalizationData::Localize(text); }
   void OpenPopup(std::string_view popup) override { OpenPopupWith(popup, {}); }
   void OpenPopupWith(std::string_view popup, const std::vector<std::string>& msg) override {
     const auto kind = platform::EnumFromString<Popup>(popup);

@@ -26,10 +26,10 @@ void NativeSupport::Update() {
   if (timer > 0) {
     if (text)
       text->text =
-          FormatWithValue("Skip ads after {0} seconds", std::min(4, static_cast<int>(timer)));
+          FormatWithValue(RunServices::Get().Localize("Skip ads after {0} seconds"), std::min(4, static_cast<int>(timer)));
     return;
   }
-  if (text) text->text = "Skip ads";
+  if (text) text->text = RunServices::Get().Localize("Skip ads");
   StaticVariable::Show(btnClose.Get());
 }
 

@@ -53,6 +53,10 @@ class RunServices {
   // The saved objects back into the scene (`CreateFromGameSave` of the guidance).
   virtual void RestoreSavedObjects() { NoOwnerYet("[RunServices]", "DirectionSystem.CreateFromGameSave"); }
 
+  // --- Texts -------------------------------------------------------------------------------------
+  // A text of the interface in the player's language (the translation table lives in world).
+  virtual std::string Localize(const std::string& text) { return text; }
+
   // --- Sound, flags, counters ---------------------------------------------------------------------
   // A `Music` by its name ("Main", "Login"), at the music manager's base volume.
   virtual void PlayMusic(std::string_view /*music*/) {}

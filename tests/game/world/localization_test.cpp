@@ -270,6 +270,9 @@ TEST_F(LocalizationInTheHouse, EveryTextOfEverySceneIsThereInEveryLanguage) {
     house_texts.push_back(home->_modeInfo->text);
     house_texts.push_back(difficulty->_infoMode->text);
   }
+  // The native advert's close lines, which core writes through the run services.
+  house_texts.push_back("Skip ads after {0} seconds");
+  house_texts.push_back("Skip ads");
   house_texts.push_back("Hint - Password (Tom birthday)");
   house_texts.push_back("Hint - Password (Wedding Year)");
   check_scene(1, house_texts);
