@@ -76,7 +76,6 @@ class TouchPlayerTest : public GameTest {
     Wait(3.6);
   }
 
-  // A finger lands on the middle of the UI object at `path` and lifts; false when it is not on screen.
   // Quit and launch the game again on the same data folder: the loading screen, then the house.
   void Relaunch() {
     engine().Quit();
@@ -90,6 +89,7 @@ class TouchPlayerTest : public GameTest {
     player_ = engine().FindObjectOfType<sneakout::PlayerHandle>();
     look_ = engine().FindObjectOfType<sneakout::CameraLook>();
   }
+  // A finger lands on the middle of the UI object at `path` and lifts; false when it is not on screen.
   bool PressUi(const std::string& path) {
     const platform::GameObject* object = engine().FindByPath(path);
     if (!object || !object->activeInHierarchy()) return false;
