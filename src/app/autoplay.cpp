@@ -66,6 +66,8 @@ constexpr float kPoorStandRadius = 1.0f;  // round a spot whose press met nothin
 constexpr int kMostReplans = 2;
 constexpr float kEyeHeight = 4.05f;     // his body's origin above the floor he stands on
 constexpr float kSightReach = 45;       // farther than this nobody picks him out
+constexpr float kSightMargin = 5;     // degrees beyond the cone of sight he keeps out of
+constexpr float kHearingMargin = 0.5f;  // and this much beyond the reach of hearing
 constexpr double kClearSeconds = 1.0;   // the way must stay out of sight this long before he goes on
 constexpr double kLongestWait = 90;     // someone who stays this long in the way is not leaving
 constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
@@ -837,10 +839,10 @@ bool Autoplay::Watched(Vec3 at, bool moving) const {
     const Vec3 to = centre - from;
     const float distance = glm::length(to);
     if (std::fabs(to.y) > 8 || distance > kSightReach || distance < 1e-3f) continue;
-    const float hearing = dog ? kSightReach : moving ? npc->_objectDistanceZoneStoop + 1.5f : 0;
+    const float hearing = dog ? kSightReach : moving ? npc->_objectDistanceZoneStoop + kHearingMargin : 0;
     const float angle =
         glm::degrees(std::acos(std::clamp(glm::dot(to / distance, eyes->forward()), -1.0f, 1.0f)));
-    if (distance >= hearing && angle >= npc->_cullingAngle + 10) continue;
+    if (distance >= hearing && angle >= npc->_cullingAngle + kSightMargin) continue;
     platform::RaycastHit hit;
     if (platform::physics::Linecast(from, centre, hit) && hit.collider && hit.collider->name() != "Player")
       continue;
