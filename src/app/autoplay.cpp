@@ -10,6 +10,7 @@
 #include "core/listen_message.h"
 #include "items/core/dynamic_item_core.h"
 #include "items/core/item_core.h"
+#include "items/closeup/phone_object.h"
 #include "items/furniture/door_object.h"
 #include "items/puzzles/candle_sort_object.h"
 #include "items/puzzles/painting_kitchen_object.h"
@@ -58,6 +59,7 @@ constexpr int kMostPresses = 5;
 constexpr float kDetourDistance = 12;
 constexpr float kPressOffAim = 4;  // degrees: the view that far off the target is aimed again
 constexpr const char* kOwnDoor = "cua10";
+constexpr const char* kFather = "NPC_Father";
 constexpr float kBarkSpotOut = 4;   // the hall outside his door, where the dog sees him
 constexpr float kBarkStep = 4;      // not seen there: this much nearer to it
 constexpr float kRefugeIn = 8;      // inside his bedroom, where nobody sees him
@@ -346,6 +348,12 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
 
   const float dt = std::max(1e-3f, engine.time().deltaTime);
   if (bark_ != Bark::None) return LetTheDogBark(dt);
+  if (const PhoneObject* phone = pizza_wanted_ ? engine.FindObjectOfType<PhoneObject>() : nullptr;
+      phone && phone->Display() == phone->_require) {
+    say_("autoplay: the pizza is ordered");
+    pizza_wanted_ = false;
+    pizza_called_ = true;
+  }
   if (phase_ == Phase::Choose || phase_ == Phase::Walk || phase_ == Phase::WayWalk) Crouch();
   switch (phase_) {
     case Phase::Choose:
@@ -486,6 +494,13 @@ void Autoplay::Choose() {
     object = first->object;
     part = first->part;
   }
+  // The father will not leave his sofa by himself: first the phone, for a pizza he goes to the door for.
+  if (pizza_wanted_)
+    if (PhoneObject* phone = engine_->FindObjectOfType<PhoneObject>()) {
+      object = phone->gameObject();
+      part = nullptr;
+      detour_ = true;
+    }
   if (!object) return GiveUp("no object of kind " + std::string(platform::EnumToString(next->MissionTarget)));
   if (!part) part = PressPart(*object);
   // The kitchen painting: once its piece is in and its frame slid up, the switch behind it.
@@ -1157,6 +1172,21 @@ bool Autoplay::Taps(const platform::Collider& part) const {
 }
 
 // With someone in the house he goes crouched: they hear him only half as far.
+// The father on his sofa watches the way: a pizza on the phone sends him to the front door for a
+// while. Once per run.
+bool Autoplay::CallThePizza() {
+  if (pizza_wanted_ || pizza_called_ || !engine_->FindObjectOfType<PhoneObject>()) return false;
+  for (const NPCHandle* npc : people_)
+    if (const auto* father = dynamic_cast<const NPCFather*>(npc);
+        father && (!father->_event.empty() || father->_state != NPCHandle::State::Init))
+      return false;  // not on his sofa: he will go by
+  pizza_wanted_ = true;
+  hiding_ = false;
+  phase_ = Phase::Choose;
+  say_("autoplay: calling a pizza for the father");
+  return true;
+}
+
 NPCDog* Autoplay::AwakeDog() const {
   for (NPCHandle* npc : people_)
     if (auto* dog = dynamic_cast<NPCDog*>(npc); dog && !dog->_isSleep && !dog->_seedPlayer) return dog;
@@ -1282,6 +1312,7 @@ bool Autoplay::KeepOutOfSight(float dt) {
   }
   clear_since_ = -1;
   if (AwakeDog() && watcher_ == AwakeDog()->gameObject()->name() && StartTheBark()) return true;
+  if (watcher_ == kFather && CallThePizza()) return true;
   if (!hiding_) {
     say_("autoplay: waiting out of " + watcher_ + "'s sight");
     hiding_since_ = now;
@@ -1581,6 +1612,7 @@ void Autoplay::Stop() {
 // stops once none of the group's missions can be done.
 void Autoplay::GiveUp(const std::string& why) {
   Stop();
+  pizza_wanted_ = false;
   if (!mission_line_.empty() && !exit_leg_) {
     say_("autoplay: cannot finish \"" + mission_line_ + "\": " + why);
     if (blocked_.empty()) blocked_why_ = why;

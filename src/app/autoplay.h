@@ -129,6 +129,7 @@ class Autoplay {
   void Crouch();
   NPCDog* AwakeDog() const;
   bool StartTheBark();
+  bool CallThePizza();
   void LetTheDogBark(float dt);
   bool WalkTo(platform::Vec3 goal, float dt);
   // In a close-up view: works the viewed puzzle with its controls and taps, as a player would.
@@ -204,6 +205,8 @@ class Autoplay {
   double bark_since_ = 0;
   platform::Vec3 bark_spot_{0, 0, 0};
   platform::Vec3 refuge_{0, 0, 0};
+  bool pizza_wanted_ = false;  // the phone first, for the pizza that sends the father to the door
+  bool pizza_called_ = false;
   std::vector<platform::Vec3> walk_route_;
   size_t walk_next_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/listen_message.h"
 #include "items/carried/claimable_item.h"
+#include "items/closeup/phone_object.h"
 #include "items/closeup/use_objects.h"
 #include "items/core/item_messages.h"
 #include "items/furniture/medicine_cabinet_object.h"
@@ -178,6 +179,7 @@ void AutoplayCloseUp::ViewOpened() {
 std::optional<double> AutoplayCloseUp::Work(DynamicItemCore& viewed, const Hands& hands) {
   if (const auto* lock = dynamic_cast<const PadlockObject*>(&viewed)) return TurnWheels(*lock, hands);
   if (const auto* safe = dynamic_cast<const SafeObject*>(&viewed)) return TypeCode(*safe, hands);
+  if (const auto* phone = dynamic_cast<const PhoneObject*>(&viewed)) return Dial(*phone, hands);
   if (const auto* battery = dynamic_cast<const BatteryObject*>(&viewed)) return TakeOrUse(*battery, hands);
   return std::nullopt;
 }
@@ -213,6 +215,18 @@ double AutoplayCloseUp::TurnWheels(const PadlockObject& lock, const Hands& hands
 }
 
 // Each key of the code in turn, tapped where it shows; a wrong code clears itself after a second.
+// The pizza's number after the dial tone the display shows, a key at a time; calling (or a wrong
+// number) the view closes by itself.
+double AutoplayCloseUp::Dial(const PhoneObject& phone, const Hands& hands) {
+  const std::string shown = phone.Display();
+  const std::string& number = phone._require;
+  if (shown.size() >= number.size() || number.compare(0, shown.size(), shown) != 0) return kWaitGap;
+  platform::Collider* key = PartOf(phone, std::string(1, number[shown.size()]));
+  if (!key || key->gameObject()->name() != std::string(1, number[shown.size()])) return kWaitGap;
+  hands.tap(*key);
+  return kTapGap;
+}
+
 double AutoplayCloseUp::TypeCode(const SafeObject& safe, const Hands& hands) {
   const std::string& typed = safe._passwordInput;
   if (safe._isOpen || typed.size() >= safe._password.size()) return kWaitGap;

@@ -19,6 +19,7 @@ namespace sneakout {
 
 class DynamicItemCore;
 class PadlockObject;
+class PhoneObject;
 class SafeObject;
 class UseObject;
 struct Mission;
@@ -57,6 +58,7 @@ class AutoplayCloseUp {
  private:
   double TurnWheels(const PadlockObject& lock, const Hands& hands);
   double TypeCode(const SafeObject& safe, const Hands& hands);
+  double Dial(const PhoneObject& phone, const Hands& hands);
   double TakeOrUse(const UseObject& item, const Hands& hands);
 
   int wheel_ = -1;  // the padlock wheel the arrows turn; -1 until he has brought them to the first
