@@ -710,6 +710,9 @@ void Autoplay::Walk(float dt) {
   }
   if (StuckFor(kStuckSeconds)) {
     if (replans_++ < kMostReplans) {
+      // A door he opened on the way may have swung shut again since (a parent's chase): it may be
+      // pressed again.
+      doors_tried_.clear();
       Plan(route_.back(), target_.name);
       return;
     }
@@ -1183,6 +1186,8 @@ bool Autoplay::CallThePizza() {
   pizza_wanted_ = true;
   hiding_ = false;
   phase_ = Phase::Choose;
+  last_progress_time_ = engine_->time().time;  // the wait so far was not being stuck
+  last_progress_at_ = body_->position();
   say_("autoplay: calling a pizza for the father");
   return true;
 }
