@@ -550,14 +550,20 @@ namespace {
 // `open` lets pass), with the waypoint each is reached from.
 template <class Open>
 void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const PointNode*, float>& cost,
-                      std::unordered_map<const PointNode*, const PointNode*>* came_from) {
-  using Entry = std::pair<float, const PointNode*>;
+                      std::unordered_map<const PointNode*, const PointNode*>* came_from,
+                      std::vector<const PointNode*>* order = nullptr) {
+  // Ties go by the order the waypoints were first reached in, which the graph's links fix: never by
+  // where in memory a waypoint happens to live, or a run would not replay.
+  std::vector<const PointNode*> reached{from};
+  std::unordered_map<const PointNode*, size_t> id{{from, 0}};
+  using Entry = std::pair<float, size_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
   cost[from] = 0;
-  queue.push({0.0f, from});
+  queue.push({0.0f, 0});
   while (!queue.empty()) {
-    const auto [c, node] = queue.top();
+    const auto [c, at] = queue.top();
     queue.pop();
+    const PointNode* node = reached[at];
     if (c > cost[node]) continue;
     const Vec3 here = node->transform()->position();
     for (const auto& handle : node->neighbors) {
@@ -567,9 +573,12 @@ void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const
       if (auto known = cost.find(next); known != cost.end() && known->second <= through) continue;
       cost[next] = through;
       if (came_from) (*came_from)[next] = node;
-      queue.push({through, next});
+      auto [slot, fresh] = id.emplace(next, reached.size());
+      if (fresh) reached.push_back(next);
+      queue.push({through, slot->second});
     }
   }
+  if (order) *order = std::move(reached);
 }
 
 }  // namespace
@@ -585,6 +594,7 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served) con
   std::unordered_map<const PointNode*, bool> watched;
   std::unordered_map<const PointNode*, float> cost;
   std::unordered_map<const PointNode*, const PointNode*> came_from;
+  std::vector<const PointNode*> order;
   WalkingDistances(
       start,
       [&](const PointNode* p) {
@@ -594,12 +604,12 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served) con
                      .first;
         return !seen->second;
       },
-      cost, &came_from);
+      cost, &came_from, &order);
   const PointNode* end = nullptr;
   float best = kHiddenEndWalk;
-  for (const auto& [node, c] : cost)
-    if (auto d = to_object.find(node);
-        d != to_object.end() && (d->second < best || (d->second == best && end && c < cost[end]))) {
+  for (const PointNode* node : order)
+    if (auto d = to_object.find(node); d != to_object.end() &&
+                                       (d->second < best || (d->second == best && end && cost[node] < cost[end]))) {
       end = node;
       best = d->second;
     }
