@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -278,7 +279,9 @@ platform::Text* StoryManager::SecondText() const {
 void StoryManager::Type(platform::Text* label, const char* line, float seconds) {
   if (!label) return;
   platform::tween::Kill(label);
-  platform::ui::Type(label, line, seconds).SetEase(platform::Ease::Linear);
+  // Looked up as it starts, so the line is in the language the player has at that moment; the typing
+  // steps by code points, so a Chinese or Japanese line never shows half a character.
+  platform::ui::Type(label, LanguageLocalizationData::Localize(line), seconds).SetEase(platform::Ease::Linear);
 }
 
 void StoryManager::Empty(platform::Text* label) {

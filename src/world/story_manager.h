@@ -41,7 +41,8 @@ struct CameraStoryInfo {
 
 class StoryManager : public MonoSingleton<StoryManager> {
  public:
-  // The story's lines, as typed; each is also the key of its translations (assets/lang/story.json).
+  // The story's lines in English; each is also the key of its translations (assets/lang/story.json),
+  // and the player's language is what is typed.
   static constexpr const char* kLineStart =
       "The story is about Tom who wanted to go out but couldn't because he got a bad grade on his test.";
   static constexpr const char* kLineFriend = "Tommmmmm..... hang out with me!";
@@ -111,7 +112,8 @@ class StoryManager : public MonoSingleton<StoryManager> {
   LoadingCanvas* Screen();
   platform::Text* MainText() const;
   platform::Text* SecondText() const;
-  // Types the line into `label` from empty over `seconds`, ending any typing it had.
+  // Types the line, in the player's language, into `label` from empty over `seconds`, ending any
+  // typing it had.
   void Type(platform::Text* label, const char* line, float seconds);
   static void Empty(platform::Text* label);
   // Replaces the pending step with `then` after `seconds`.

@@ -25,6 +25,7 @@
 #include "world/language_localization.h"
 #include "world/language_localization_data.h"
 #include "world/mission_system.h"
+#include "world/story_manager.h"
 
 using namespace sneakout;
 
@@ -231,7 +232,7 @@ TEST_F(LocalizationInTheHouse, EveryTextOfEverySceneIsThereInEveryLanguage) {
     std::vector<LanguageLocalization*> widgets;
     for (platform::GameObject* root : engine().Roots())
       for (LanguageLocalization* l : root->GetComponentsInChildren<LanguageLocalization>(true)) widgets.push_back(l);
-    EXPECT_FALSE(scene != 0 && widgets.empty()) << "scene " << scene << " has no localized text";
+    EXPECT_FALSE(widgets.empty()) << "scene " << scene << " has no localized text";
     for (const char* language : kLanguageNames) {
       LanguageLocalizationData::ChangeLanguage(language);
       for (LanguageLocalization* l : widgets) {
@@ -248,7 +249,9 @@ TEST_F(LocalizationInTheHouse, EveryTextOfEverySceneIsThereInEveryLanguage) {
 
   ASSERT_TRUE(engine().LoadSceneNow(0));
   RunFrames(2);
-  check_scene(0, {});
+  check_scene(0, {StoryManager::kLineStart, StoryManager::kLineFriend, StoryManager::kLineTomWait,
+                  StoryManager::kLineTomAsk, StoryManager::kLineMomScores, StoryManager::kLineDad,
+                  StoryManager::kLineMomStudy, StoryManager::kLineEnd});
 
   StartTheGame("Hard");
   std::vector<std::string> house_texts;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <functional>
 #include <optional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "platform/physics.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
+#include "world/language_localization_data.h"
 #include "world/story_manager.h"
 
 using namespace sneakout;
@@ -57,6 +59,8 @@ class Story : public game_testing::TouchPlayerTest {
   void Step() {
     Frame(std::nullopt, std::nullopt);
     engine_time_ = engine().time().time;
+    // The house replaced the Loading scene: its widgets are gone with it.
+    if (engine().activeSceneIndex() != 0) story_ = nullptr, main_ = second_ = nullptr;
     if (!story_) return;
     for (const auto& v : engine().System<platform::AudioSystem>().Voices()) {
       if (!v.one_shot || !heard_.insert(v.id).second) continue;
@@ -322,6 +326,93 @@ TEST_F(Story, TheStoryHouseOnlyDrawsAndEachShotSeesItsPeople) {
       EXPECT_LT(v.y, 0.78f);
     }
   }
+}
+
+namespace {
+
+// Whether `text` is whole UTF-8: every lead byte followed by all of its continuation bytes.
+bool WholeUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+// In Japanese, chosen before the first frame as --language does: each line is typed in Japanese, in
+// the story's order and on its English timeline, every step a whole prefix of the line (never half a
+// character), ending on the full line; the skip control reads in Japanese too.
+TEST_F(Story, InJapaneseEachLineIsTypedWholeCharacterByCharacterOnTheSameTimeline) {
+  platform::log::Capture log;
+  const auto file = platform::ReadTextFile(std::filesystem::path(SNEAKOUT_ASSET_DIR) / "lang/story.json");
+  ASSERT_TRUE(file);
+  const nlohmann::json table = nlohmann::json::parse(*file);
+  auto japanese = [&](const std::string& english) {
+    for (const nlohmann::json& e : table)
+      if (e.at("defaultText") == english) return e.at("Japan").get<std::string>();
+    ADD_FAILURE() << "no entry for " << english;
+    return std::string();
+  };
+  LoadTheStory();
+  ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("Japan"));
+  EXPECT_EQ(Widget("Story Canvas/Skip/Label")->text, "スキップ");
+
+  // Each line with the widget it is typed in and its typing time.
+  struct Line {
+    platform::Text* widget;
+    std::string text;
+    double seconds;
+  };
+  const std::vector<Line> lines = {
+      {main_, japanese(StoryManager::kLineStart), 2},    {main_, japanese(StoryManager::kLineFriend), 3},
+      {main_, japanese(StoryManager::kLineTomWait), 3},  {main_, japanese(StoryManager::kLineTomAsk), 2},
+      {second_, japanese(StoryManager::kLineMomScores), 2}, {main_, japanese(StoryManager::kLineDad), 2},
+      {main_, japanese(StoryManager::kLineMomStudy), 2}, {main_, japanese(StoryManager::kLineEnd), 2}};
+  size_t next = 0;  // the line being typed, or the next one
+  int steps = 0;    // how many different prefixes of it showed
+  std::map<const platform::Text*, std::string> last;  // what each widget showed a frame ago
+  std::vector<std::string> failures;
+  std::vector<double> full_at;
+  ASSERT_TRUE(StepUntil([&] {
+    if (engine().activeSceneIndex() == 1) return true;  // the story's widgets are gone
+    if (next < lines.size()) {
+      const Line& line = lines[next];
+      const std::string& shown = line.widget->text;
+      if (!WholeUtf8(shown)) failures.push_back("broken character: \"" + shown + "\"");
+      if (shown != last[line.widget] && !shown.empty()) {
+        if (line.text.compare(0, shown.size(), shown) != 0)
+          failures.push_back("not a prefix of line " + std::to_string(next) + ": \"" + shown + "\"");
+        ++steps;
+        if (shown == line.text) {
+          full_at.push_back(engine_time_);
+          EXPECT_GT(steps, 3) << "line " << next << " appeared at once";
+          ++next;
+          steps = 0;
+        }
+      }
+      last[line.widget] = shown;
+    }
+    return false;
+  }, 60)) << "the house never came";
+
+  EXPECT_TRUE(failures.empty()) << failures.size() << " bad steps, the first: " << failures.front();
+  ASSERT_EQ(next, lines.size()) << "stopped before: " << (next < lines.size() ? lines[next].text : "");
+  // Each line starts with its voice and takes as long as in English.
+  std::vector<double> voice_at;
+  for (const StoryEvent& e : events_)
+    if (e.what.rfind("voice ", 0) == 0) voice_at.push_back(e.at);
+  ASSERT_EQ(voice_at.size(), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NEAR(full_at[i] - voice_at[i], lines[i].seconds, 3 * kFrame) << lines[i].text;
+  EXPECT_EQ(log.Count("convert "), 0u);
+  EXPECT_EQ(log.Count("[Manager] ShowLoading Ingame"), 1u);
 }
 
 // Every line the story types, and its skip control's label, has its six languages in the story's
