@@ -4,6 +4,7 @@
 
 #include "audio/audio_registration.h"
 #include "core/core_registration.h"
+#include "effects/effects_registration.h"
 #include "items/carried/carried_registration.h"
 #include "items/closeup/closeup_registration.h"
 #include "items/computers/computers_registration.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes(platform::Registry& registry) {
   RegisterComputerTypes(registry);
   RegisterPoolTypes(registry);
   RegisterAudioGameTypes(registry);
+  RegisterEffectTypes(registry);
   RegisterPlayerTypes(registry);
   RegisterWorldTypes(registry);
   RegisterNpcTypes(registry);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <glm/gtc/noise.hpp>
+
 namespace platform {
 
 Color Lerp(const Color& a, const Color& b, float t) {
@@ -111,6 +113,7 @@ float DeltaAngle(float current, float target) {
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float PerlinNoise(float x, float y) { return 0.5f + 0.5f * glm::perlin(Vec2(x, y)); }
 
 float SmoothDamp(float current, float target, float& velocity, float smooth_time, float max_speed, float dt) {
   smooth_time = std::max(0.0001f, smooth_time);

@@ -55,6 +55,9 @@ float DeltaAngle(float current, float target);  // shortest signed difference, d
 float LerpAngle(float a, float b, float t);
 float Clamp01(float v);
 float InverseLerp(float a, float b, float v);
+// Smooth gradient noise over the plane, about 0 to 1 (0.5 at whole-number points); the same value for
+// the same point on every machine.
+float PerlinNoise(float x, float y);
 float SmoothDamp(float current, float target, float& velocity, float smooth_time, float max_speed, float dt);
 
 std::string ToString(const Vec3& v);

@@ -140,6 +140,9 @@ void MaterialPropertyBlock::SetColor(std::string_view property, const Color& val
 void MaterialPropertyBlock::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
   SetNamed(textures_, property, std::move(texture));
 }
+void MaterialPropertyBlock::SetVector(std::string_view property, const Vec4& value) {
+  SetNamed(vectors_, property, value);
+}
 const float* MaterialPropertyBlock::FindFloat(std::string_view property) const {
   return FindNamed(floats_, property);
 }
@@ -148,6 +151,13 @@ const Color* MaterialPropertyBlock::FindColor(std::string_view property) const {
 }
 const std::shared_ptr<Texture>* MaterialPropertyBlock::FindTexture(std::string_view property) const {
   return FindNamed(textures_, property);
+}
+const Vec4* MaterialPropertyBlock::FindVector(std::string_view property) const {
+  return FindNamed(vectors_, property);
+}
+Vec4 MaterialPropertyBlock::GetVector(std::string_view property) const {
+  const Vec4* v = FindVector(property);
+  return v ? *v : Vec4(0);
 }
 float MaterialPropertyBlock::GetFloat(std::string_view property) const {
   const float* v = FindFloat(property);
@@ -161,6 +171,7 @@ void MaterialPropertyBlock::Clear() {
   floats_.clear();
   colors_.clear();
   textures_.clear();
+  vectors_.clear();
 }
 
 // --- Renderers ---------------------------------------------------------------------------------------

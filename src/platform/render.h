@@ -144,18 +144,22 @@ class MaterialPropertyBlock {
   void SetFloat(std::string_view property, float value);
   void SetColor(std::string_view property, const Color& value);
   void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
+  void SetVector(std::string_view property, const Vec4& value);
   const float* FindFloat(std::string_view property) const;
   const Color* FindColor(std::string_view property) const;
   const std::shared_ptr<Texture>* FindTexture(std::string_view property) const;
+  const Vec4* FindVector(std::string_view property) const;
   float GetFloat(std::string_view property) const;  // 0 when not set
   Color GetColor(std::string_view property) const;  // white when not set
-  bool isEmpty() const { return floats_.empty() && colors_.empty() && textures_.empty(); }
+  Vec4 GetVector(std::string_view property) const;  // zero when not set
+  bool isEmpty() const { return floats_.empty() && colors_.empty() && textures_.empty() && vectors_.empty(); }
   void Clear();
 
  private:
   std::vector<std::pair<std::string, float>> floats_;
   std::vector<std::pair<std::string, Color>> colors_;
   std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures_;
+  std::vector<std::pair<std::string, Vec4>> vectors_;
 };
 
 class MeshRenderer : public Component {

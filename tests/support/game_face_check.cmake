@@ -1,7 +1,7 @@
 # Game code reaches the engine through its game face (platform::Current(), a GameEngine); the whole
 # Engine (platform::CurrentEngine()) is for the platform, the hosts, main(), tests and tools.
 #   cmake -DSRC=<src folder> -P game_face_check.cmake
-set(game_folders core pools persistence audio items world player npc ui minigames monetization)
+set(game_folders core pools persistence audio effects items world player npc ui minigames monetization)
 set(offenders "")
 foreach(folder ${game_folders})
   file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")

@@ -98,6 +98,7 @@ class Builder {
   void FinishParts();
 
   std::vector<Box> blockers;
+  std::vector<TemplateFile> templates;
   std::vector<Opening> openings;
   std::vector<Space> spaces;
   FloorPlan plan;
@@ -122,6 +123,9 @@ void BuildDoors(Builder& b);           // every door, window and gate that opens
 void PrepareDoors(Builder& b, platform::Engine& engine);
 void BuildObjects(Builder& b);         // the interactive objects of every room
 void BuildPeople(Builder& b);          // the player, the parents and the dog
+// The fire, the stove's flame, the balloons, the flickering lamp and the trail's drift; after the
+// structure and the people, whose objects it decorates.
+void BuildEffects(Builder& b);
 // The figure of the parent `n` names ("NPC_Mother" or "NPC_Father"), as the house has it; the chore
 // scene stands the same figures beside its chores.
 void BuildParentFigure(Builder& b, Node& n);

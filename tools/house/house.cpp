@@ -11,6 +11,7 @@ House BuildHouse(platform::Engine& engine) {
   BuildStructure(b);
   BuildObjects(b);
   BuildPeople(b);
+  BuildEffects(b);
   BuildVolumes(b);
   BuildRoutes(b, engine);
   ApplyGameComponents(b);
@@ -21,6 +22,7 @@ House BuildHouse(platform::Engine& engine) {
   House h;
   h.plan = std::move(b.plan);
   h.errors = std::move(b.errors);
+  h.templates = std::move(b.templates);
   h.root = b.TakeRoot();
   return h;
 }

@@ -66,8 +66,16 @@ struct FloorPlan {
   std::vector<std::pair<Vec3, Vec3>> links;
 };
 
+// A template the house's objects copy at run time, written beside the house as
+// assets/templates/<file>.json and named in fields as "templates/<file>".
+struct TemplateFile {
+  std::string file;
+  std::unique_ptr<Node> root;
+};
+
 struct House {
   std::unique_ptr<Node> root;
+  std::vector<TemplateFile> templates;
   FloorPlan plan;
   std::vector<std::string> errors;  // design faults the builder found (a route through a wall, ...)
 };

@@ -1,14 +1,16 @@
 // house-generator: writes the house of the Ingame scene.
 //
 //   house-generator REPO            writes assets/templates/house.json, assets/templates/house.pending.json,
-//                                   docs/house.svg and the opening story's set,
-//                                   assets/templates/story_house.json, under REPO
+//                                   docs/house.svg, the opening story's set (assets/templates/story_house.json)
+//                                   and the templates the house copies at run time (assets/templates/fire_spark.json)
+//                                   under REPO
 //   house-generator --check REPO    writes nothing; fails when any of those files differs from what the
 //                                   generator writes now (the checked-in files must never drift)
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_registry.h"
@@ -54,18 +56,28 @@ int main(int argc, char** argv) {
   std::vector<std::string> errors = h.errors;
   errors.insert(errors.end(), out.errors.begin(), out.errors.end());
   const house::Json story = house::BuildStoryHouse(*h.root, errors);
+  std::vector<std::pair<std::string, house::Output>> templates;
+  for (const house::TemplateFile& t : h.templates) {
+    house::Output written = house::Write(*t.root, engine.registry());
+    errors.insert(errors.end(), written.errors.begin(), written.errors.end());
+    if (!written.pending["components"].empty())
+      errors.push_back("the template " + t.file + " holds components the game does not register");
+    templates.emplace_back(t.file, std::move(written));
+  }
   if (!errors.empty()) {
     for (const auto& e : errors) std::fprintf(stderr, "house: %s\n", e.c_str());
     return 1;
   }
 
   const std::filesystem::path root(repo);
-  const std::vector<File> files = {
+  std::vector<File> files = {
       {root / "assets/templates/house.json", house::Format(out.object)},
       {root / "assets/templates/house.pending.json", house::Format(out.pending)},
       {root / "docs/house.svg", house::DrawFloorPlan(h.plan)},
       {root / "assets/templates/story_house.json", house::Format(story)},
   };
+  for (const auto& [file, written] : templates)
+    files.push_back({root / "assets/templates" / (file + ".json"), house::Format(written.object)});
   int failed = 0;
   for (const File& f : files) {
     if (check) {

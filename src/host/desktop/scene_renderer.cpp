@@ -36,7 +36,7 @@ SceneRenderer::~SceneRenderer() {
   }
   glDeleteVertexArrays(1, &line_vao_);
   // A variant that failed to build shares the fallback's program: delete each program once.
-  std::set<GLuint> programs = {outline_.id, line_.id};
+  std::set<GLuint> programs = {outline_.id, line_.id, fire_.id};
   for (const auto& [variant, p] : surfaces_) programs.insert(p.id);
   for (GLuint id : programs)
     if (id) glDeleteProgram(id);
@@ -47,7 +47,7 @@ bool SceneRenderer::Init() {
   if (!Surface(SurfaceVariant{}).id) return false;
   outline_ = LoadProgram("outline", "#define OUTLINE\n", kMeshVertex, kMeshFragment);
   line_ = LoadProgram("line", "", kLineVertex, kLineFragment);
-  if (!outline_.id || !line_.id) return false;
+  if (!outline_.id || !line_.id || !InitFire()) return false;
 
   instances_.Create(GL_ARRAY_BUFFER);
   line_vertices_.Create(GL_ARRAY_BUFFER);

@@ -147,6 +147,12 @@ class SceneRenderer {
   Program& Surface(const SurfaceVariant& variant);
   // `folded`: lights of points_ that reach the item but are not evaluated per pixel for it.
   void FillInstance(Instance& out, const Item& item, uint32_t folded) const;
+  // The fire pass (scene_renderer_fire.cpp): renderers whose material's shader is "Fire", drawn last.
+  static bool IsFire(const platform::MeshRenderer& renderer);
+  bool InitFire();
+  void FillFireInstance(Instance& out, const Item& item) const;
+  // `fire` holds indices into items_, sorted by mesh; their instances start at `base`.
+  void DrawFire(const std::vector<size_t>& fire, size_t base, const platform::Mat4& view_proj);
 
   GpuTextures& textures_;
   std::array<Mesh, kMeshCount * 2> meshes_{};
@@ -154,7 +160,7 @@ class SceneRenderer {
   std::vector<uint32_t> cube_indices_;
   OcclusionBuffer occlusion_;
   std::map<int, Program> surfaces_;  // by variant, see Surface()
-  Program outline_, line_;
+  Program outline_, line_, fire_;
   int camera_serial_ = 0;
   StreamBuffer instances_;
   StreamBuffer line_vertices_;

@@ -135,7 +135,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     size_t item;
   };
   std::vector<Drawn> opaque, transparent;
-  std::vector<size_t> outlined;
+  std::vector<size_t> outlined, fire;
   struct Seen {
     size_t item;
     float distance;   // from the eye to the nearest point of the box
@@ -170,6 +170,10 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
       ++stats_.occluded;
       continue;
     }
+    if (IsFire(*item.renderer)) {
+      fire.push_back(i);
+      continue;
+    }
     const platform::Material* m = item.renderer->sharedMaterial().get();
     const std::shared_ptr<platform::Texture> texture = item.renderer->EffectiveMainTexture();
     const GLuint tex = texture ? textures_.Get(texture.get()) : 0;
@@ -191,7 +195,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     (IsTransparent(m) ? transparent : opaque).push_back({key, depth, i});
     if (item.outline >= 0) outlined.push_back(i);
   }
-  stats_.renderers += static_cast<int>(opaque.size() + transparent.size());
+  stats_.renderers += static_cast<int>(opaque.size() + transparent.size() + fire.size());
   stats_.outlined += static_cast<int>(outlined.size());
   // Front to back within a batch, so the depth test spares most hidden pixels their lighting.
   std::sort(opaque.begin(), opaque.end(), [](const Drawn& a, const Drawn& b) {
@@ -200,7 +204,9 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   std::sort(transparent.begin(), transparent.end(),
             [](const Drawn& a, const Drawn& b) { return a.depth > b.depth; });
 
-  upload_.resize(opaque.size() + transparent.size());
+  std::sort(fire.begin(), fire.end(), [&](size_t a, size_t b) { return items_[a].mesh < items_[b].mesh; });
+  const size_t fire_base = opaque.size() + transparent.size();
+  upload_.resize(fire_base + fire.size());
   auto fill = [&](Instance& out, const Drawn& d) {
     const uint32_t mask = static_cast<uint32_t>((d.key >> 8) & 0xFF);
     int picked[kMaxLightsPerDraw];
@@ -210,6 +216,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   };
   for (size_t i = 0; i < opaque.size(); ++i) fill(upload_[i], opaque[i]);
   for (size_t i = 0; i < transparent.size(); ++i) fill(upload_[opaque.size() + i], transparent[i]);
+  for (size_t i = 0; i < fire.size(); ++i) FillFireInstance(upload_[fire_base + i], items_[fire[i]]);
   instances_.Upload(upload_.data(), upload_.size() * sizeof(Instance));
 
   ++camera_serial_;
@@ -273,6 +280,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);
+  DrawFire(fire, fire_base, view_proj);
 }
 
 void SceneRenderer::DrawOutlines(const std::vector<size_t>& outlined, const Mat4& view_proj, int width,

@@ -3,6 +3,7 @@
 // and the parents' routes on the house's own route objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -260,11 +261,15 @@ TEST_F(HouseRoomsTest, HidingARoomAndShowingItAgainChangesNoObject) {
   ASSERT_FALSE(Shown("Bathroom"));
 
   // Apart from those who move by themselves (the boy, the anchor that follows his eyes, the parents
-  // and the dog), every object is as it was: the open drawer and door too.
+  // and the dog, and the decoration: the balloons, the fire's planes and sparks, the stove's flame),
+  // every object is as it was: the open drawer and door too.
   const auto after = LookOf(house->transform());
   std::vector<std::string> changed;
+  const char* const kMoving[] = {"House/Player", "House/Center Anchor", "House/NPCs",
+                                 "House/Rooms/Bedroom/Birthday Balloons", "House/Rooms/LivingRoom/Fireplace/Fire",
+                                 "House/Props/LivingRoom/Fireplace Sparks", "House/Props/Kitchen/Stove Burner"};
   for (const auto& [path, look] : before) {
-    if (path.starts_with("House/Player") || path.starts_with("House/Center Anchor") || path.starts_with("House/NPCs"))
+    if (std::any_of(std::begin(kMoving), std::end(kMoving), [&](const char* p) { return path.starts_with(p); }))
       continue;
     if (!after.count(path) || !(after.at(path) == look)) changed.push_back(path);
   }
