@@ -68,6 +68,10 @@ TEST_F(HouseEffectsTest, FireplaceFlamesScrollEachAtItsOwnSpeedAndADestroyedFlam
   sneakout::FireEffect& fire = Get<sneakout::FireEffect>(kFire);
   ASSERT_EQ(fire.Renderers.size(), 3u);
   ASSERT_EQ(fire._RendererData.size(), 3u);
+  // The list the house wrote is the one the authoring step collects from the children.
+  const auto written = fire.Renderers;
+  fire.Reset();
+  EXPECT_EQ(fire.Renderers, written);
   std::vector<float> before;
   std::set<float> speeds;
   for (size_t i = 0; i < 3; ++i) {
