@@ -61,12 +61,15 @@ float noise(vec2 p) {
   return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
 }
 void main() {
-  float coarse = noise(v_scroll * vec2(5.0, 4.0));
-  float detail = noise(v_scroll * vec2(13.0, 9.0) + vec2(coarse * 0.7, 0.0));
-  // The flame's body: wide and hot at the foot, narrowing to a tip.
+  // The flame's body: wide and hot at the foot, narrowing to a tip. Where even the hottest noise
+  // could not light it (the quad's upper corners, a good part of it) the pixel is given up before
+  // any noise is worked out.
   float across = abs(v_shape.x - 0.5) * 2.0;
   float up = v_shape.y;
   float body = (1.0 - up) * 1.25 - across * across * (0.7 + up);
+  if (body + 0.45 * abs(v_fire.x) + 0.225 * abs(v_fire.y) < 0.02) discard;
+  float coarse = noise(v_scroll * vec2(5.0, 4.0));
+  float detail = noise(v_scroll * vec2(13.0, 9.0) + vec2(coarse * 0.7, 0.0));
   float heat = body + v_fire.x * (coarse - 0.5) * 0.9 + v_fire.y * (detail - 0.5) * 0.45;
   float cover = clamp(v_fire.z * (0.55 + 0.45 * coarse) * mix(1.0, detail + 0.5, 0.5 * v_fire.w), 0.0, 1.0);
   float a = smoothstep(0.02, 0.35, heat) * cover;
