@@ -72,7 +72,8 @@ void main() {
   float detail = noise(v_scroll * vec2(13.0, 9.0) + vec2(coarse * 0.7, 0.0));
   float heat = body + v_fire.x * (coarse - 0.5) * 0.9 + v_fire.y * (detail - 0.5) * 0.45;
   float cover = clamp(v_fire.z * (0.55 + 0.45 * coarse) * mix(1.0, detail + 0.5, 0.5 * v_fire.w), 0.0, 1.0);
-  float a = smoothstep(0.02, 0.35, heat) * cover;
+  // Soft at its foot too, where it rises out of the logs rather than standing on an edge.
+  float a = smoothstep(0.02, 0.35, heat) * cover * smoothstep(0.0, 0.15, up);
   if (a < 0.004) discard;
   float t = clamp(heat, 0.0, 1.0);
   vec3 colour = vec3(min(1.0, t * 2.2), t * t * 1.3, t * t * t * t) * v_tint;
