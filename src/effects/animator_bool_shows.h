@@ -1,7 +1,11 @@
 #pragma once
 // What an animation would do with one of an animator's booleans, for objects that have no animation of
-// their own: while the boolean is on, the listed objects show; while it is off, they are hidden. The
-// hob's burner uses it for the "Fire" that TurnFireOnAndOff flips.
+// their own: while the boolean is on, the renderers of the listed objects (and of their children)
+// draw; while it is off, they do not. The hob's burner uses it for the "Fire" that TurnFireOnAndOff
+// flips.
+//
+// Only the renderers are switched, not the objects: the objects' own components (the flame's fire
+// effect) keep running and keep their place in the frame while the fire is out.
 
 #include <string>
 #include <vector>

@@ -98,7 +98,7 @@ void Balloons(Builder& b) {
     const float length = balloon.at.y - 0.69f - 2.75f;
     b.Piece(n, "String", {0, -0.69f - length / 2, 0}, {0.03f, length / 2, 0.03f},
             Builder::Mat("Balloon String", "#F4F4F4"), 0, "Cylinder");
-    n.Add("BalloonMovement", Json{{"moveRange", 0.3f}, {"moveSpeed", 0.35f}});
+    n.Add("BalloonMovement", Json{{"moveRange", 0.25f}, {"moveSpeed", 0.35f}});
   }
 }
 

@@ -60,6 +60,19 @@ class HouseEffectsTest : public TouchPlayerTest {
     const platform::GameObject* o = engine().FindByPath(path);
     return o && o->activeInHierarchy();
   }
+  // Every renderer under the object draws.
+  bool Draws(const std::string& path) {
+    const platform::GameObject* o = engine().FindByPath(path);
+    if (!o || !o->activeInHierarchy()) return false;
+    int drawn = 0, count = 0;
+    for (const platform::Transform* child : o->transform()->children())
+      if (const auto* r = child->gameObject()->GetComponent<platform::MeshRenderer>()) {
+        ++count;
+        drawn += r->enabled() ? 1 : 0;
+      }
+    EXPECT_TRUE(drawn == 0 || drawn == count) << path << ": all or none";
+    return count > 0 && drawn == count;
+  }
   static Vec4 ScrollOf(const platform::MeshRenderer& r) { return r.propertyBlock().GetVector("_ScrollTex_ST"); }
 };
 
@@ -221,11 +234,12 @@ TEST_F(HouseEffectsTest, StoveBurnerLightsAndGoesOutEveryTwoSeconds) {
   ASSERT_NE(lit(), first) << "flips within two seconds";
   std::vector<double> flips;
   bool state = lit();
-  EXPECT_EQ(Shows(flame), state) << "the flame shows in the frame it is lit";
+  EXPECT_EQ(Draws(flame), state) << "the flame shows in the frame it is lit";
   const double end = engine().time().time + 4.2;
   while (engine().time().time < end) {
     Frame(std::nullopt, std::nullopt);
-    EXPECT_EQ(Shows(flame), lit());
+    EXPECT_EQ(Draws(flame), lit());
+    EXPECT_TRUE(Shows(flame)) << "the object stays on: only its renderers are switched";
     if (lit() != state) {
       flips.push_back(engine().time().time);
       state = lit();
