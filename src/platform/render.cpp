@@ -327,6 +327,7 @@ void RegisterRenderTypes(Registry& r) {
   r.Add<Outline>("Outline");
   r.Add<LineRenderer>("LineRenderer");
   r.Add<Light>("Light");
+  r.Add<LightVolume>("LightVolume");
 }
 
 }  // namespace platform

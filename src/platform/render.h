@@ -287,6 +287,9 @@ class LineRenderer : public Component {
 
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
+// Baked: its light is in the scene's LightVolume (with its shadows) and a host that draws the volume
+// leaves it out of the per-frame lights. A light something switches stays Realtime.
+enum class LightmapBakeType { Realtime, Baked };
 
 inline std::span<const EnumEntry<LightType>> EnumTable(LightType) {
   static constexpr EnumEntry<LightType> kTable[] = {
@@ -299,6 +302,12 @@ inline std::span<const EnumEntry<LightShadows>> EnumTable(LightShadows) {
   return kTable;
 }
 
+inline std::span<const EnumEntry<LightmapBakeType>> EnumTable(LightmapBakeType) {
+  static constexpr EnumEntry<LightmapBakeType> kTable[] = {{LightmapBakeType::Realtime, "Realtime"},
+                                                            {LightmapBakeType::Baked, "Baked"}};
+  return kTable;
+}
+
 // A directional light shines along its transform's forward; a spot light too, within spotAngle.
 class Light : public Component {
  public:
@@ -308,6 +317,7 @@ class Light : public Component {
   float range = 10;      // point and spot
   float spotAngle = 30;  // full cone angle, degrees
   LightShadows shadows = LightShadows::None;
+  LightmapBakeType lightmapBakeType = LightmapBakeType::Realtime;
 
   template <class F>
   static void Reflect(F& f) {
@@ -317,6 +327,33 @@ class Light : public Component {
     f.Field("range", &Light::range);
     f.Field("spotAngle", &Light::spotAngle);
     f.Field("shadows", &Light::shadows);
+    f.Field("lightmapBakeType", &Light::lightmapBakeType);
+  }
+};
+
+// Light made ahead of time for a box of the world, cut into cubic cells: each cell holds what the
+// Baked lights, the ambient light and the occlusion of what stands around it give a surface there.
+// The image (a PNG under assets/) is the grid's horizontal slices one under another, lowest first:
+// cellsX pixels wide, cellsY * cellsZ rows from the top, row y * cellsZ + z. A pixel's colour is the
+// square root of the light over intensityScale (dark light keeps its precision); its alpha is the
+// ambient occlusion alone, which the host lays over the lights it still draws each frame.
+class LightVolume : public Component {
+ public:
+  std::string image;
+  Vec3 origin{0, 0, 0};  // the grid's lowest corner, world units
+  float cellSize = 1;
+  int cellsX = 1, cellsY = 1, cellsZ = 1;
+  float intensityScale = 2;
+
+  template <class F>
+  static void Reflect(F& f) {
+    f.Field("image", &LightVolume::image);
+    f.Field("origin", &LightVolume::origin);
+    f.Field("cellSize", &LightVolume::cellSize);
+    f.Field("cellsX", &LightVolume::cellsX);
+    f.Field("cellsY", &LightVolume::cellsY);
+    f.Field("cellsZ", &LightVolume::cellsZ);
+    f.Field("intensityScale", &LightVolume::intensityScale);
   }
 };
 

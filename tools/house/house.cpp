@@ -19,7 +19,11 @@ House BuildHouse(platform::Engine& engine) {
   BuildManagers(b);
   BuildGuidance(b);
   b.FinishParts();
+  ApplySurfaces(b.root());
+  LightBake light = BakeLight(b.root(), kHouseLightImage);
+  b.root().Child("Light Volume").Add("LightVolume", light.component);
   House h;
+  h.light_image = std::move(light.png);
   h.plan = std::move(b.plan);
   h.errors = std::move(b.errors);
   h.templates = std::move(b.templates);

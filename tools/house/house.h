@@ -78,7 +78,23 @@ struct House {
   std::vector<TemplateFile> templates;
   FloorPlan plan;
   std::vector<std::string> errors;  // design faults the builder found (a route through a wall, ...)
+  std::string light_image;          // PNG bytes of the baked light (assets/textures/house_light.png)
 };
+
+// Where the house's baked light is kept, under assets/.
+inline constexpr const char* kHouseLightImage = "textures/house_light.png";
+
+// Gives every plain material of the tree the generated texture of what it is made of (wood, tiles,
+// carpet, plaster, ...), by its name; the house and the chore scene both run it.
+void ApplySurfaces(Node& root);
+
+// Bakes the light of the tree's active point lights, their shadows and the ambient occlusion into a
+// grid (house_light.cpp); marks the lights it baked. `component` is the LightVolume's fields.
+struct LightBake {
+  std::string png;
+  Json component;
+};
+LightBake BakeLight(Node& root, const std::string& image);
 
 // `engine` has the game's types registered: the level-preparation tools run in it.
 House BuildHouse(platform::Engine& engine);

@@ -1,9 +1,9 @@
 // house-generator: writes the house of the Ingame scene.
 //
 //   house-generator REPO            writes assets/templates/house.json, assets/templates/house.pending.json,
-//                                   docs/house.svg, the opening story's set (assets/templates/story_house.json)
-//                                   and the templates the house copies at run time (assets/templates/fire_spark.json)
-//                                   under REPO
+//                                   docs/house.svg, the opening story's set (assets/templates/story_house.json),
+//                                   the templates the house copies at run time (assets/templates/fire_spark.json)
+//                                   and the baked light assets/textures/house_light.png under REPO
 //   house-generator --check REPO    writes nothing; fails when any of those files differs from what the
 //                                   generator writes now (the checked-in files must never drift)
 
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
       {root / "assets/templates/house.pending.json", house::Format(out.pending)},
       {root / "docs/house.svg", house::DrawFloorPlan(h.plan)},
       {root / "assets/templates/story_house.json", house::Format(story)},
+      {root / "assets" / house::kHouseLightImage, h.light_image},
   };
   for (const auto& [file, written] : templates)
     files.push_back({root / "assets/templates" / (file + ".json"), house::Format(written.object)});

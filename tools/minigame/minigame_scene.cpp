@@ -553,6 +553,7 @@ Scene BuildScene(const platform::Registry& registry) {
   pools.Add("PoolManager");
   pools.Add("PoolByID");
 
+  house::ApplySurfaces(root);
   house::CheckReferences(root, out.errors);
   out.errors.insert(out.errors.end(), b.errors.begin(), b.errors.end());
   Json objects = Json::array();

@@ -1,15 +1,20 @@
-// Draws the game's few generated textures (the way line's tile, the HUD's buttons and icons, the language flags) and writes them under assets/textures. Nothing is taken from
-// elsewhere: each image is a formula here, and this program is how the checked-in files were made.
+// Draws the game's generated textures (the way line's tile, the HUD's buttons and icons, the language
+// flags, the surfaces of the house under materials/) and writes them under assets/textures. Nothing is
+// taken from elsewhere: each image is a formula here, and this program is how the checked-in files
+// were made.
 //
 //   make-textures ROOT          writes ROOT/assets/textures/*.png
 //   make-textures --check ROOT  fails when a checked-in file differs from what it would write
 //
-// Images are RGBA, white where the shape is, the shape told by alpha: the material's colour tints them.
+// Shapes are RGBA, white where the shape is, the shape told by alpha: the material's colour tints them.
+// Surfaces are opaque grey detail around white (wood grain, grout, weave), so the material's colour
+// stays the surface's colour; they tile seamlessly, and the house's generator names them per material.
 
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -450,6 +455,174 @@ Image HudAtlas() {
   return atlas;
 }
 
+
+// --- Surfaces of the house ---------------------------------------------------------------------------
+// Square tiles of kSurface pixels. The noise is value noise on a lattice that wraps at the tile's edge,
+// hashed from integers only and eased by a polynomial, so the files are the same on every machine.
+
+constexpr int kSurface = 128;
+
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+  h ^= h >> 13;
+  h *= 0x5BD1E995u;
+  h ^= h >> 15;
+  return h;
+}
+float Random01(uint32_t x, uint32_t y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+
+// Smooth noise in [0, 1] with `cells` lattice cells across the tile in x and `cells_y` in y.
+float Noise(float x, float y, int cells, int cells_y, uint32_t seed) {
+  const float fx = x / kSurface * cells, fy = y / kSurface * cells_y;
+  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - x0, ty = fy - y0;
+  const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+  auto at = [&](int i, int j) {
+    return Random01(static_cast<uint32_t>((i % cells + cells) % cells),
+                    static_cast<uint32_t>((j % cells_y + cells_y) % cells_y), seed);
+  };
+  const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+  const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+  return a + (b - a) * sy;
+}
+// Octaves from `cells` upwards, each twice as fine and half as strong; in [0, 1].
+float Fbm(float x, float y, int cells, int octaves, uint32_t seed) {
+  float sum = 0, weight = 0, w = 1;
+  for (int o = 0; o < octaves; ++o, cells *= 2, w *= 0.5f) {
+    sum += Noise(x, y, cells, cells, seed + o) * w;
+    weight += w;
+  }
+  return sum / weight;
+}
+float Fract(float v) { return v - std::floor(v); }
+// A triangle wave of period 1 in [0, 1]: rings and threads without trigonometry.
+float Wave(float v) { return std::fabs(Fract(v) * 2 - 1); }
+
+template <class Shade>
+Image Surface(Shade shade) {
+  Image img(kSurface, kSurface);
+  for (int y = 0; y < kSurface; ++y)
+    for (int x = 0; x < kSurface; ++x) {
+      const float v = shade(x + 0.5f, y + 0.5f);
+      img.SetColour(x, y, v, v, v);
+    }
+  return img;
+}
+
+// Grain along x: long streaks bent by noise, with darker late-wood lines.
+float Grain(float x, float y, uint32_t seed) {
+  const float bend = Fbm(x, y, 2, 2, seed) * 1.2f;
+  const float rings = Wave(y / kSurface * 6 + bend);
+  const float streak = Noise(x, y, 4, 48, seed + 7);
+  return 0.82f + 0.09f * rings * rings + 0.09f * streak;
+}
+Image Wood() {
+  return Surface([](float x, float y) { return Grain(x, y, 11); });
+}
+// Floor boards: four rows of grain, each row its own shade, end joints staggered.
+Image Planks() {
+  return Surface([](float x, float y) {
+    constexpr float kRow = kSurface / 4.0f;
+    const int row = static_cast<int>(y / kRow);
+    const float shift = (row % 2) * kSurface / 2.0f + row * 17.0f;
+    const float along = Fract((x + shift) / kSurface) * kSurface;
+    const float tone = 0.9f + 0.1f * Random01(static_cast<uint32_t>(row), 0, 5);
+    float v = Grain(x, y, 21 + row) * tone;
+    const float seam = std::min(std::fabs(Fract(y / kRow) * kRow), kRow - Fract(y / kRow) * kRow);
+    if (seam < 1.0f || along < 1.0f) v *= 0.62f;
+    return v;
+  });
+}
+// Carpet: dense fine tufts over a soft mottle.
+Image Carpet() {
+  return Surface([](float x, float y) {
+    const float tuft = Random01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 31);
+    return 0.80f + 0.12f * Fbm(x, y, 8, 2, 33) + 0.10f * tuft;
+  });
+}
+// Square tiles with grout, each tile a touch lighter or darker.
+Image Tiles() {
+  return Surface([](float x, float y) {
+    constexpr float kTile = kSurface / 4.0f;
+    const float gx = Fract(x / kTile) * kTile, gy = Fract(y / kTile) * kTile;
+    if (gx < 2 || gy < 2) return 0.58f;
+    const float tone = Random01(static_cast<uint32_t>(x / kTile), static_cast<uint32_t>(y / kTile), 41);
+    const float glaze = Fbm(x, y, 4, 2, 43);
+    const float edge = std::min(std::min(gx - 2, kTile - gx), std::min(gy - 2, kTile - gy));
+    return (0.90f + 0.06f * tone + 0.04f * glaze) * (edge < 1.5f ? 0.93f : 1.0f);
+  });
+}
+// Painted plaster: a faint trowelled mottle.
+Image Plaster() {
+  return Surface([](float x, float y) { return 0.91f + 0.07f * Fbm(x, y, 4, 4, 51); });
+}
+// Concrete: mottled, with dark pores and light flecks.
+Image Concrete() {
+  return Surface([](float x, float y) {
+    float v = 0.76f + 0.2f * Fbm(x, y, 4, 4, 61);
+    const float fleck = Random01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 63);
+    if (fleck > 0.996f) v *= 0.85f;
+    if (fleck < 0.02f) v = std::min(1.0f, v + 0.05f);
+    return v;
+  });
+}
+// Woven cloth: threads over and under every four pixels.
+Image Fabric() {
+  return Surface([](float x, float y) {
+    const int cx = static_cast<int>(x / 4), cy = static_cast<int>(y / 4);
+    const bool warp = (cx + cy) % 2 == 0;
+    const float thread = warp ? Wave(x / 4 + 0.5f) : Wave(y / 4 + 0.5f);
+    return 0.80f + 0.12f * (1 - thread) + 0.08f * Fbm(x, y, 8, 2, 71);
+  });
+}
+// Brushed metal: fine streaks along x and a broad sheen.
+Image Metal() {
+  return Surface([](float x, float y) {
+    return 0.82f + 0.10f * Noise(x, y, 4, 64, 81) + 0.08f * Fbm(x, y, 2, 2, 83);
+  });
+}
+// Running-bond bricks with mortar joints.
+Image Brick() {
+  return Surface([](float x, float y) {
+    constexpr float kW = kSurface / 4.0f, kH = kSurface / 8.0f;
+    const int row = static_cast<int>(y / kH);
+    const float bx = x + (row % 2) * kW / 2;
+    const float gx = Fract(bx / kW) * kW, gy = Fract(y / kH) * kH;
+    if (gx < 2 || gy < 2) return 0.62f;
+    const float tone = Random01(static_cast<uint32_t>(bx / kW) % 4, static_cast<uint32_t>(row), 91);
+    return 0.80f + 0.12f * tone + 0.08f * Fbm(x, y, 8, 2, 93);
+  });
+}
+// Grass and leaves: blades of light and shade.
+Image Grass() {
+  return Surface([](float x, float y) {
+    const float blade = Noise(x, y, 64, 16, 101);
+    return 0.70f + 0.22f * blade + 0.08f * Fbm(x, y, 4, 2, 103);
+  });
+}
+// Asphalt: dark grit.
+Image Asphalt() {
+  return Surface([](float x, float y) {
+    const float grit = Random01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 111);
+    return 0.78f + 0.14f * grit + 0.08f * Fbm(x, y, 4, 2, 113);
+  });
+}
+// Paint on plastic or skin: barely there, so a smooth thing still reads as smooth.
+Image Paint() {
+  return Surface([](float x, float y) { return 0.94f + 0.06f * Fbm(x, y, 8, 2, 121); });
+}
+// Glass: faint diagonal streaks of reflection.
+Image Glass() {
+  return Surface([](float x, float y) {
+    const float streak = Wave((x + y) / kSurface * 3 + 0.3f * Fbm(x, y, 2, 2, 131));
+    return 0.86f + 0.14f * streak * streak;
+  });
+}
+// Paper, card and canvas: fibres.
+Image Paper() {
+  return Surface([](float x, float y) { return 0.90f + 0.06f * Noise(x, y, 32, 8, 141) + 0.04f * Fbm(x, y, 8, 2, 143); });
+}
+
 struct Output {
   const char* name;
   Image (*draw)();
@@ -574,8 +747,27 @@ Image Flags() {
   return img;
 }
 
-const Output kTextures[] = {{"way_line.png", WayLine}, {"hud_atlas.png", HudAtlas}, {"glyphs.png", Glyphs},
-                            {"flags.png", Flags}};
+// The surfaces' names are the ones tools/house/house_materials.cpp gives the house's materials.
+const Output kTextures[] = {
+    {"way_line.png", WayLine},
+    {"hud_atlas.png", HudAtlas},
+    {"glyphs.png", Glyphs},
+    {"flags.png", Flags},
+    {"materials/wood.png", Wood},
+    {"materials/planks.png", Planks},
+    {"materials/carpet.png", Carpet},
+    {"materials/tiles.png", Tiles},
+    {"materials/plaster.png", Plaster},
+    {"materials/concrete.png", Concrete},
+    {"materials/fabric.png", Fabric},
+    {"materials/metal.png", Metal},
+    {"materials/brick.png", Brick},
+    {"materials/grass.png", Grass},
+    {"materials/asphalt.png", Asphalt},
+    {"materials/paint.png", Paint},
+    {"materials/glass.png", Glass},
+    {"materials/paper.png", Paper},
+};
 
 std::vector<unsigned char> Encode(const Image& img) {
   std::vector<unsigned char> bytes;
@@ -616,7 +808,7 @@ int main(int argc, char** argv) {
       continue;
     }
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    fs::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

@@ -36,6 +36,8 @@ GpuTextures::GpuTextures(std::filesystem::path asset_dir) : asset_dir_(std::move
 GpuTextures::~GpuTextures() {
   for (auto& [path, image] : images_)
     if (image.id && image.id != white_) glDeleteTextures(1, &image.id);
+  for (auto& [path, id] : volumes_)
+    if (id) glDeleteTextures(1, &id);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.framebuffer);
     glDeleteTextures(1, &t.colour);
@@ -65,6 +67,39 @@ GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height) {
   if (width) *width = it->second.width;
   if (height) *height = it->second.height;
   return it->second.id;
+}
+
+GLuint GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
+  const std::string key = path + "#" + std::to_string(x) + "x" + std::to_string(y) + "x" + std::to_string(z);
+  auto it = volumes_.find(key);
+  if (it != volumes_.end()) return it->second;
+  GLuint id = 0;
+  const std::filesystem::path file = asset_dir_ / path;
+  int w = 0, h = 0, channels = 0;
+  stbi_set_flip_vertically_on_load(0);  // the slices are read top row first
+  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  stbi_set_flip_vertically_on_load(1);
+  if (!pixels) {
+    platform::log::Warning("[Desktop] cannot read the light volume " + file.string() + ": " +
+                           (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason"));
+  } else if (x < 1 || y < 1 || z < 1 || w != x || static_cast<long long>(h) != static_cast<long long>(y) * z) {
+    platform::log::Warning("[Desktop] the light volume " + file.string() + " is " + std::to_string(w) + "x" +
+                           std::to_string(h) + " pixels, not the " + std::to_string(x) + "x" +
+                           std::to_string(static_cast<long long>(y) * z) + " its grid needs");
+  } else {
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_3D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, x, z, y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+      glTexParameteri(GL_TEXTURE_3D, wrap, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_3D, 0);
+  }
+  if (pixels) stbi_image_free(pixels);
+  volumes_.emplace(key, id);
+  return id;
 }
 
 GLuint GpuTextures::Get(platform::Texture* texture) {

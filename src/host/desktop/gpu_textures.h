@@ -24,6 +24,10 @@ class GpuTextures {
   GLuint Get(platform::Texture* texture);
   GLuint GetPath(const std::string& path, int* width = nullptr, int* height = nullptr);
   GLuint white() const { return white_; }
+  // A light volume's image (platform::LightVolume) as a 3D texture: x across, z down the rows of a
+  // slice, y the slices. 0, with one logged warning per path, when the file is missing or not
+  // `x` by `y * z` pixels.
+  GLuint GetVolume(const std::string& path, int x, int y, int z);
 
   // A render texture's frame buffer, made or remade to its current size. Returns the frame buffer;
   // `colour` gets the texture it draws into.
@@ -53,6 +57,7 @@ class GpuTextures {
 
   std::filesystem::path asset_dir_;
   std::unordered_map<std::string, Image> images_;
+  std::unordered_map<std::string, GLuint> volumes_;
   std::unordered_map<const platform::RenderTexture*, RenderTarget> targets_;
   GLuint white_ = 0;
 };

@@ -118,6 +118,8 @@ void SceneRenderer::Walk(platform::GameObject* object, const Mat4& parent, int o
                           glm::abs(basis[2]) * local_extent.z;
       items_.push_back({r, world, Vec3(world * Vec4(local_centre, 1)), extent, object->layer(), mesh,
                         glm::determinant(basis) < 0, outline});
+    } else if (auto* v = dynamic_cast<const platform::LightVolume*>(c.get())) {
+      volume_component_ = v;
     } else if (auto* l = dynamic_cast<const platform::Light*>(c.get())) {
       lights_.push_back({l, Vec3(world[3]), glm::normalize(Vec3(world[2])), object->layer()});
     } else if (auto* line = dynamic_cast<const platform::LineRenderer*>(c.get())) {
@@ -139,7 +141,23 @@ void SceneRenderer::Gather(platform::Engine& engine) {
   outlines_.clear();
   lights_.clear();
   lines_.clear();
+  volume_component_ = nullptr;
   for (platform::GameObject* root : engine.Roots()) Walk(root, Mat4(1), -1);
+  PrepareVolume();
+}
+
+void SceneRenderer::PrepareVolume() {
+  const platform::LightVolume* v = volume_component_;
+  volume_ = {};
+  if (!v || v->cellSize <= 0) return;
+  volume_.texture = textures_.GetVolume(v->image, v->cellsX, v->cellsY, v->cellsZ);
+  if (!volume_.texture) return;
+  // Three quarters of a cell off the surface: the grid's values there come from cells on the lit side
+  // of a wall, not from inside it or beyond it.
+  volume_.origin = Vec4(v->origin, 0.75f * v->cellSize);
+  volume_.scale = Vec3(1.0f / (v->cellsX * v->cellSize), 1.0f / (v->cellsY * v->cellSize),
+                       1.0f / (v->cellsZ * v->cellSize));
+  volume_.intensity = v->intensityScale;
 }
 
 void SceneRenderer::Render(platform::Engine& engine, int width, int height) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws what the scene holds, camera by camera: mesh renderers batched by mesh, texture and lights and
-// drawn instanced, per-pixel lighting from the nearest light, the outline highlight, line renderers,
-// and cameras that draw into render textures. What walls hide is culled on the CPU first
+// drawn instanced, the scene's baked light volume read per pixel (or, without one, per-pixel lighting
+// from the nearest light), the outline highlight, line renderers, and cameras that draw into render
+// textures. What walls hide is culled on the CPU first
 // (occlusion_culling.h). Reads the platform's data only; never changes it (except the loaded size of
 // textures, which the platform leaves for the host to fill).
 
@@ -104,6 +105,7 @@ class SceneRenderer {
     float emission[4];  // rgb and unused (outline passes: width in pixels)
     float normal[9];    // the normal matrix, by columns
     float ambient[3];   // linear light of the lights no pixel evaluates
+    float bake_dir[3];  // towards the nearest baked light, shorter the farther it is; see the shader
   };
   struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -116,13 +118,22 @@ class SceneRenderer {
     GLint dir_dir = -1, dir_colour = -1;
     GLint point_pos = -1, point_colour = -1, point_dir = -1;
     GLint viewport = -1, colour = -1, uv_st = -1;
+    GLint volume = -1, volume_origin = -1, volume_scale = -1, volume_intensity = -1;
     int camera_serial = -1;       // the camera whose matrices it holds
     uint64_t light_mask = ~0ull;  // the lights it holds
   };
 
   ScreenTarget screen_target_;  // the screen cameras' picture at the game's render scale and smoothing
 
+  // The scene's light volume, its 3D texture loaded once per image; what the shaders need of it.
+  struct Volume {
+    GLuint texture = 0;
+    platform::Vec4 origin{0};  // xyz the grid's corner; w how far along its normal a surface reads it
+    platform::Vec3 scale{0};   // world to texture coordinates, per axis
+    float intensity = 1;
+  };
   void Gather(platform::Engine& engine);
+  void PrepareVolume();
   void Walk(platform::GameObject* object, const platform::Mat4& parent, int outline);
   void DrawCamera(const platform::Camera& camera, int width, int height);
   void SelectLights(const platform::Vec3& eye, const Frustum& frustum);
@@ -143,6 +154,8 @@ class SceneRenderer {
     int points = 0;
     bool spots = false;
     bool flat = false;  // a mesh of flat faces
+    bool world_tiling = false;  // the texture repeats by world size (material float "_WorldTiling")
+    bool baked = false;         // lit by the light volume
   };
   Program& Surface(const SurfaceVariant& variant);
   // `folded`: lights of points_ that reach the item but are not evaluated per pixel for it.
@@ -170,6 +183,9 @@ class SceneRenderer {
   std::vector<Item> items_;
   std::vector<OutlineStyle> outlines_;
   std::vector<LightItem> lights_;
+  const platform::LightVolume* volume_component_ = nullptr;  // this frame's, from the walk
+  Volume volume_;                                               // texture 0: no baked light
+  std::vector<platform::Vec4> baked_;                           // baked lights: position, 1 / range
   std::vector<LineItem> lines_;
   std::vector<DirectionalLight> directional_;  // for the camera being drawn
   std::vector<PointLight> points_;

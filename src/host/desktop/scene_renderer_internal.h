@@ -9,7 +9,7 @@ namespace sneakout::desktop {
 
 // Instance attributes start after the mesh's position, normal and uv.
 inline constexpr GLuint kInstanceAttrib = 3;
-inline constexpr GLuint kInstanceAttribCount = 11;
+inline constexpr GLuint kInstanceAttribCount = 12;
 
 // The programs' sources, in scene_renderer_shaders.cpp.
 extern const char* const kMeshVertex;

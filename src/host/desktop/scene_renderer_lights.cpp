@@ -26,6 +26,8 @@ Vec3 LinearOf(const Color& c, float scale) {
 void SceneRenderer::SelectLights(const Vec3& eye, const Frustum& frustum) {
   directional_.clear();
   points_.clear();
+  baked_.clear();
+  const bool volume = volume_.texture != 0;
   struct Candidate {
     const LightItem* item;
     float score;
@@ -34,6 +36,12 @@ void SceneRenderer::SelectLights(const Vec3& eye, const Frustum& frustum) {
   for (const LightItem& l : lights_) {
     const platform::Light& light = *l.light;
     if (light.intensity <= 0) continue;
+    if (volume && light.lightmapBakeType == platform::LightmapBakeType::Baked) {
+      // Already in the volume; the pieces near it only need to know which way it lies.
+      if (light.type != platform::LightType::Directional && light.range > 0)
+        baked_.push_back(Vec4(l.position, 1.0f / light.range));
+      continue;
+    }
     if (light.type == platform::LightType::Directional) {
       if (static_cast<int>(directional_.size()) < kMaxDirectionalLights)
         directional_.push_back({l.forward, LinearOf(light.color, light.intensity)});
@@ -62,7 +70,7 @@ void SceneRenderer::SelectLights(const Vec3& eye, const Frustum& frustum) {
     }
     points_.push_back(p);
   }
-  if (directional_.empty() && points_.empty()) {
+  if (directional_.empty() && points_.empty() && !volume) {
     // A scene without lights would be black; a soft light from over the viewer's shoulder keeps it
     // readable until the level designer places some.
     directional_.push_back({glm::normalize(Vec3(0.3f, -1.0f, 0.5f)), Vec3(0.8f)});

@@ -80,6 +80,21 @@ void SceneRenderer::FillInstance(Instance& out, const Item& item, uint32_t folde
   out.ambient[0] = ambient.x;
   out.ambient[1] = ambient.y;
   out.ambient[2] = ambient.z;
+  // The nearest baked lamp that reaches the piece: faces turned to it take more of the volume's light.
+  // Full length at the lamp, none at its range, so a room's edge does not change as a lamp drops out.
+  Vec3 bake_dir(0);
+  float best = 1;
+  for (const Vec4& l : baked_) {
+    const Vec3 d = Vec3(l) - item.centre;
+    const float reach = glm::length(d) * l.w;
+    if (reach < best && reach > 1e-6f) {
+      best = reach;
+      bake_dir = d / glm::length(d) * (1 - reach);
+    }
+  }
+  out.bake_dir[0] = bake_dir.x;
+  out.bake_dir[1] = bake_dir.y;
+  out.bake_dir[2] = bake_dir.z;
 }
 
 void SceneRenderer::DrawInstances(int mesh, size_t first, size_t count) {
@@ -101,6 +116,8 @@ void SceneRenderer::DrawInstances(int mesh, size_t first, size_t count) {
                           reinterpret_cast<void*>(base + offsetof(Instance, normal) + i * 3 * sizeof(float)));
   glVertexAttribPointer(kInstanceAttrib + 10, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, ambient)));
+  glVertexAttribPointer(kInstanceAttrib + 11, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, bake_dir)));
   glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++stats_.draw_calls;
 }
@@ -128,7 +145,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   }
 
   // What this camera sees, in batches of one mesh, one texture, one program and one set of lights.
-  // Key, from the top: distance band, texture, light mask, mesh, textured, unlit, mirrored.
+  // Key, from the top: distance band, texture, light mask, world tiling, mesh, textured, unlit, mirrored.
   struct Drawn {
     uint64_t key;
     float depth;  // along the view direction
@@ -179,6 +196,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     const GLuint tex = texture ? textures_.Get(texture.get()) : 0;
     const bool textured = tex != 0 && tex != textures_.white();
     const bool unlit = IsUnlit(m);
+    const bool world_tiling = textured && m && m->GetFloat("_WorldTiling") > 0;
     const uint32_t mask = unlit ? 0 : LightMask(item);
     // Near things first, so that what they hide fails the depth test before it is lit: batches are
     // split into bands of distance from the eye to the nearest point of each piece (the band's width
@@ -189,7 +207,8 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     const int mesh =
         item.mesh + (s.radius_px < kLowDetailPixels && item.mesh >= kFirstRoundMesh ? kMeshCount : 0);
     const uint64_t key = (band << 60) | (static_cast<uint64_t>(textured ? tex : 0) << 16) |
-                         (static_cast<uint64_t>(mask) << 8) | (static_cast<uint64_t>(mesh) << 3) |
+                         (static_cast<uint64_t>(mask) << 8) | (world_tiling ? 0x80u : 0u) |
+                         (static_cast<uint64_t>(mesh) << 3) |
                          (textured ? 4u : 0u) | (unlit ? 2u : 0u) | (item.mirrored ? 1u : 0u);
     const float depth = glm::dot(item.centre - eye, forward);
     (IsTransparent(m) ? transparent : opaque).push_back({key, depth, i});
@@ -220,6 +239,8 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   instances_.Upload(upload_.data(), upload_.size() * sizeof(Instance));
 
   ++camera_serial_;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_3D, volume_.texture);
   glActiveTexture(GL_TEXTURE0);
 
   // Draws the runs of equal keys in `list`, whose instances start at `base` in the buffer.
@@ -241,12 +262,21 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
       const bool flat = shape == static_cast<int>(platform::PrimitiveMesh::Cube) ||
                         shape == static_cast<int>(platform::PrimitiveMesh::Plane) ||
                         shape == static_cast<int>(platform::PrimitiveMesh::Quad);
-      Program& p = Surface({textured, unlit, static_cast<int>(directional_.size()), count, spots, flat});
+      const bool world_tiling = (key & 0x80u) != 0;
+      const bool baked = volume_.texture != 0 && !unlit;
+      Program& p = Surface({textured, unlit, static_cast<int>(directional_.size()), count, spots, flat,
+                            world_tiling, baked});
       if (&p != current) {
         glUseProgram(p.id);
         if (p.camera_serial != camera_serial_) {
           glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
           glUniform1i(p.tex, 0);
+          if (p.volume >= 0) {
+            glUniform1i(p.volume, 1);
+            glUniform4fv(p.volume_origin, 1, glm::value_ptr(volume_.origin));
+            glUniform3fv(p.volume_scale, 1, glm::value_ptr(volume_.scale));
+            glUniform1f(p.volume_intensity, volume_.intensity);
+          }
           glUniform3f(p.ambient_sky, 0.20f, 0.20f, 0.22f);
           glUniform3f(p.ambient_ground, 0.09f, 0.08f, 0.07f);
           p.camera_serial = camera_serial_;

@@ -15,6 +15,13 @@ namespace sneakout::desktop {
 // shaders take up to two point lights, the renderer gives them kMaxLightsPerDraw); further lights
 // arrive folded into the ambient term by the CPU. There is no specular term: it cost a third of the
 // frame for a sheen few surfaces show.
+//
+// With the scene's light volume (BAKED), the lamps, their shadows, the ambient light and the occlusion
+// come from one 3D texture read per pixel, at a point a little off the surface along its normal;
+// a face turned towards the nearest baked lamp takes more of it than one turned away (i_bakeDir). The
+// realtime lights that remain (a switched lamp) are dimmed by the volume's occlusion. Textures that
+// tile by world size (WORLD_TILING) are laid across each face of a box by its size, in the vertex
+// shader: a face's coordinates are affine across it, so interpolating them is exact.
 constexpr const char* kMeshVertex = R"(
 #ifndef DIR_LIGHTS
 #define DIR_LIGHTS 0
@@ -36,6 +43,7 @@ layout(location = 10) in vec3 i_n0;
 layout(location = 11) in vec3 i_n1;
 layout(location = 12) in vec3 i_n2;
 layout(location = 13) in vec3 i_ambient;
+layout(location = 14) in vec3 i_bakeDir;
 uniform mat4 u_viewProj;
 uniform vec2 u_viewport;
 uniform vec3 u_ambientSky;
@@ -46,14 +54,22 @@ uniform vec4 u_pointPos[2];    // xyz, w = 1 / range
 uniform vec4 u_pointColour[2]; // linear rgb times intensity
 uniform vec4 u_pointDir[2];    // spot: the way it shines and its outer cosine, both times the edge's
                                // sharpness, 1 / (cos inner - cos outer); a point light: (0, 0, 0, -1)
+#ifdef BAKED
+uniform vec4 u_volumeOrigin;   // xyz the grid's corner, w how far off the surface it is read
+uniform vec3 u_volumeScale;    // world units to texture coordinates
+uniform float u_volumeIntensity;
+out vec3 v_volume;
+#endif
 // Faces of cubes, planes and quads are flat: their normal, and so their sky light, need no
 // interpolation across a triangle.
 #ifdef FLAT_NORMALS
 flat out vec3 v_normal;
 flat out vec3 v_ambient;
+flat out float v_face;
 #else
 out vec3 v_normal;
 out vec3 v_ambient;            // linear
+out float v_face;              // the share of the baked light this side of the surface takes
 #endif
 out vec2 v_uv;
 flat out vec4 v_colour;
@@ -81,11 +97,30 @@ void main() {
   vec4 world = m * vec4(a_pos, 1.0);
   vec3 n = normalize(mat3(i_n0, i_n1, i_n2) * a_normal);
   v_normal = n;
+#ifdef WORLD_TILING
+  vec3 size = vec3(length(i_m0.xyz), length(i_m1.xyz), length(i_m2.xyz));
+#ifdef FLAT_NORMALS
+  vec3 p = a_pos * size;
+  vec3 axis = abs(a_normal);
+  vec2 st = axis.x > 0.5 ? p.zy : (axis.y > 0.5 ? p.xz : p.xy);
+#else
+  vec2 st = a_uv * vec2(3.0 * max(size.x, size.z), 2.0 * size.y);  // round: around and along
+#endif
+  v_uv = st * i_uvst.xy + i_uvst.zw;
+#else
   v_uv = a_uv * i_uvst.xy + i_uvst.zw;
+#endif
   v_colour = i_colour;
   v_emission = i_emission.rgb * i_emission.rgb;
+#ifdef BAKED
+  v_volume = ((world.xyz + n * u_volumeOrigin.w - u_volumeOrigin.xyz) * u_volumeScale).xzy;
+  v_face = (0.75 + 0.4 * dot(n, i_bakeDir)) * u_volumeIntensity;
+  v_ambient = i_ambient;
+#else
+  v_face = 0.0;
   // The sky and ground light depends on the normal only, which is constant across flat faces.
   v_ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + i_ambient;
+#endif
 #if DIR_LIGHTS > 0
   v_dirL0 = -u_dirDir[0];
   v_dirC0 = u_dirColour[0];
@@ -130,9 +165,15 @@ constexpr const char* kMeshFragment = R"(
 #ifdef FLAT_NORMALS
 flat in vec3 v_normal;
 flat in vec3 v_ambient;
+flat in float v_face;
 #else
 in vec3 v_normal;
 in vec3 v_ambient;
+in float v_face;
+#endif
+#ifdef BAKED
+in vec3 v_volume;
+uniform sampler3D u_volume;
 #endif
 in vec2 v_uv;
 flat in vec4 v_colour;
@@ -197,6 +238,10 @@ void main() {
 #if POINT_LIGHTS > 1
   light += PointLight(n, v_toLight1, v_pointC1, v_spot1);
 #endif
+#ifdef BAKED
+  vec4 baked = texture(u_volume, v_volume);
+  light = light * baked.a + baked.rgb * baked.rgb * v_face;
+#endif
   // Colours are authored in sRGB: squares and roots stand in for the exact curves.
   o_colour = vec4(sqrt(base.rgb * base.rgb * light + v_emission), base.a);
 #endif
@@ -246,15 +291,21 @@ SceneRenderer::Program SceneRenderer::LoadProgram(const std::string& name, const
   p.viewport = at("u_viewport");
   p.colour = at("u_colour");
   p.uv_st = at("u_uvst");
+  p.volume = at("u_volume");
+  p.volume_origin = at("u_volumeOrigin");
+  p.volume_scale = at("u_volumeScale");
+  p.volume_intensity = at("u_volumeIntensity");
   return p;
 }
 
 SceneRenderer::Program& SceneRenderer::Surface(const SurfaceVariant& v) {
   SurfaceVariant k = v;
-  if (k.unlit) k.dirs = k.points = 0, k.flat = false;
+  if (k.unlit) k.dirs = k.points = 0, k.baked = false;
   if (k.points == 0) k.spots = false;
+  if (!k.textured) k.world_tiling = false;
+  if (k.unlit && !k.world_tiling) k.flat = false;
   const int variant = (k.textured ? 1 : 0) | (k.unlit ? 2 : 0) | (k.spots ? 4 : 0) | (k.flat ? 8 : 0) |
-                      (k.dirs << 4) | (k.points << 6);
+                      (k.dirs << 4) | (k.points << 6) | (k.world_tiling ? 256 : 0) | (k.baked ? 512 : 0);
   auto it = surfaces_.find(variant);
   if (it != surfaces_.end()) return it->second;
   // Texture sampling is dear on a software rasteriser and most of the house is plain colour, so
@@ -264,11 +315,14 @@ SceneRenderer::Program& SceneRenderer::Surface(const SurfaceVariant& v) {
   if (k.unlit) defines += "#define UNLIT\n";
   if (k.spots) defines += "#define SPOT_LIGHTS\n";
   if (k.flat) defines += "#define FLAT_NORMALS\n";
+  if (k.world_tiling) defines += "#define WORLD_TILING\n";
+  if (k.baked) defines += "#define BAKED\n";
   defines += "#define DIR_LIGHTS " + std::to_string(k.dirs) + "\n#define POINT_LIGHTS " +
              std::to_string(k.points) + "\n";
   const std::string name = std::string(k.unlit ? "unlit" : "lit") + (k.textured ? " textured" : "") + " d" +
                            std::to_string(k.dirs) + " p" + std::to_string(k.points) +
-                           (k.spots ? " spot" : "") + (k.flat ? " flat" : "");
+                           (k.spots ? " spot" : "") + (k.flat ? " flat" : "") +
+                           (k.world_tiling ? " tiled" : "") + (k.baked ? " baked" : "");
   Program p = LoadProgram(name, defines, kMeshVertex, kMeshFragment);
   if (!p.id && variant != 0) p = Surface(SurfaceVariant{});  // draws something rather than nothing
   return surfaces_.emplace(variant, p).first->second;
