@@ -25,6 +25,7 @@ namespace {
 constexpr float kCell = 1.0f;                 // world units; walls are one thick
 constexpr float kIntensityScale = 2.0f;       // see platform::LightVolume
 constexpr float kAmbient[3] = {0.13f, 0.13f, 0.145f};  // what reaches an open spot from everywhere
+constexpr float kSky[3] = {0.13f, 0.15f, 0.2f};  // more of it under the open sky (the yard, the street)
 constexpr int kOcclusionReach = 2;            // cells each way the occlusion looks
 // Groups under the root whose objects move or are not there to be seen: doors swing, people walk, and
 // volumes, waypoints and managers draw nothing.
@@ -36,6 +37,12 @@ struct Lamp {
   Vec3 colour;  // linear, times intensity
   float range;
 };
+// The night outside comes in through the window panes: each pane is a soft light of the moon's colour
+// spread over a few points on its face, shining both ways along its normal.
+constexpr const char* kPaneMaterial = "Frosted Glass";
+constexpr float kPaneReach = 14;
+constexpr Vec3 kPaneColour{0.36f, 0.46f, 0.76f};  // linear
+constexpr int kPaneSamples = 3;                     // each way across the pane
 
 Vec3 Linear(const std::string& hex) {
   auto byte = [&](int i) {
@@ -58,7 +65,13 @@ bool ActiveUp(const Node& n) {
   return true;
 }
 
-void Collect(Node& n, bool top, std::vector<Box>& boxes, std::vector<Lamp>& lamps) {
+struct Scene {
+  std::vector<Box> boxes;
+  std::vector<Lamp> lamps;
+  std::vector<Box> panes;
+};
+
+void Collect(Node& n, bool top, Scene& scene) {
   if (!n.active) return;
   if (n.layer == kLayerVolumes || n.layer == kLayerMinimap || n.layer == kLayerPlayerBody) return;
   const platform::Mat4 world = n.WorldMatrix();
@@ -67,25 +80,26 @@ void Collect(Node& n, bool top, std::vector<Box>& boxes, std::vector<Lamp>& lamp
       const std::string type = c.fields.value("type", "Point");
       if (type != "Point") continue;
       c.fields["lightmapBakeType"] = "Baked";
-      lamps.push_back({Vec3(world[3]), Linear(c.fields.value("color", "#FFFFFF")) * c.fields.value("intensity", 1.0f),
+      scene.lamps.push_back({Vec3(world[3]), Linear(c.fields.value("color", "#FFFFFF")) * c.fields.value("intensity", 1.0f),
                        c.fields.value("range", 10.0f)});
     }
     if (c.type != "MeshRenderer" || n.layer == kLayerClickable) continue;
     const Json& m = c.fields["material"];
     const std::string shader = m.value("shader", "Standard");
-    if (shader != "Standard" || m.contains("emissionColor")) continue;  // glass, glows and marks
     const Vec3 half = MeshSize(c.fields.value("mesh", "Cube")) * 0.5f;
     if (half.x == 0) continue;
     const glm::mat3 basis(world);
     const Vec3 extent = glm::abs(basis[0]) * half.x + glm::abs(basis[1]) * half.y + glm::abs(basis[2]) * half.z;
     const Vec3 centre(world[3]);
-    boxes.push_back({centre - extent, centre + extent});
+    if (m.value("name", "") == kPaneMaterial) scene.panes.push_back({centre - extent, centre + extent});
+    if (shader != "Standard" || m.contains("emissionColor")) continue;  // glass, glows and marks
+    scene.boxes.push_back({centre - extent, centre + extent});
   }
   for (const auto& child : n.children()) {
     if (top && std::find(std::begin(kSkippedGroups), std::end(kSkippedGroups), child->name()) !=
                    std::end(kSkippedGroups))
       continue;
-    Collect(*child, false, boxes, lamps);
+    Collect(*child, false, scene);
   }
 }
 
@@ -164,15 +178,45 @@ float Transmittance(const Grid& g, const Vec3& from, const Vec3& to) {
 }  // namespace
 
 LightBake BakeLight(Node& root, const std::string& image) {
-  std::vector<Box> boxes;
-  std::vector<Lamp> lamps;
-  Collect(root, true, boxes, lamps);
+  Scene scene;
+  Collect(root, true, scene);
+  // Each pane's light as points on its face, with the normal of its thin side.
+  struct PanePoint {
+    Vec3 at, normal;
+  };
+  std::vector<PanePoint> pane_points;
+  for (const Box& p : scene.panes) {
+    const Vec3 s = p.max - p.min;
+    const int thin = s.x <= s.y && s.x <= s.z ? 0 : (s.z <= s.y ? 2 : 1);
+    const int u = thin == 0 ? 2 : 0;
+    Vec3 normal(0);
+    normal[thin] = 1;
+    for (int i = 0; i < kPaneSamples; ++i)
+      for (int j = 0; j < kPaneSamples; ++j) {
+        Vec3 at = (p.min + p.max) * 0.5f;
+        at[u] = p.min[u] + s[u] * (i + 0.5f) / kPaneSamples;
+        at[1] = p.min[1] + s[1] * (j + 0.5f) / kPaneSamples;
+        pane_points.push_back({at, normal});
+      }
+  }
+  const float pane_share = 1.0f / (kPaneSamples * kPaneSamples);
   // The house itself and its walls round the yard; the street beyond is left to the realtime lights.
   const Vec3 lo(-72, -1, -72), hi(82, 30, 82);
   const Vec3 size = (hi - lo) / kCell;
   Grid solid(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.z), lo);
-  Fill(solid, boxes);
+  Fill(solid, scene.boxes);
   const Grid around = Blur(solid);
+  // Open to the sky: nothing solid above the cell (a column is scanned from the top down).
+  Grid sky(solid.nx, solid.ny, solid.nz, lo);
+  for (int z = 0; z < solid.nz; ++z)
+    for (int x = 0; x < solid.nx; ++x) {
+      float open = 1;
+      for (int y = solid.ny - 1; y >= 0; --y) {
+        open *= 1 - solid.v[solid.At(x, y, z)];
+        sky.v[sky.At(x, y, z)] = open;
+      }
+    }
+  const Grid open_sky = Blur(sky);
 
   LightBake out;
   const int rows = solid.ny * solid.nz;
@@ -186,7 +230,16 @@ LightBake BakeLight(Node& root, const std::string& image) {
         const float crowd = around.v[around.At(x, y, z)];
         const float ao = std::clamp(1.0f - 2.2f * std::max(0.0f, crowd - 0.2f), 0.3f, 1.0f);
         Vec3 direct(0);
-        for (const Lamp& l : lamps) {
+        for (const PanePoint& w : pane_points) {
+          const Vec3 d = p - w.at;
+          const float r2 = glm::dot(d, d) / (kPaneReach * kPaneReach);
+          if (r2 >= 1 || r2 <= 0) continue;
+          const float facing = std::fabs(glm::dot(d, w.normal)) / std::sqrt(glm::dot(d, d));
+          const float att = std::clamp(5.0f - 5.0f * r2, 0.0f, 1.0f) / (1.0f + 25.0f * r2) * facing * pane_share;
+          if (att < 0.002f) continue;
+          direct += kPaneColour * (att * Transmittance(solid, p, w.at));
+        }
+        for (const Lamp& l : scene.lamps) {
           const Vec3 d = l.at - p;
           const float r2 = glm::dot(d, d) / (l.range * l.range);
           if (r2 >= 1) continue;
@@ -194,7 +247,9 @@ LightBake BakeLight(Node& root, const std::string& image) {
           if (att * std::max(l.colour.x, std::max(l.colour.y, l.colour.z)) < 0.004f) continue;
           direct += l.colour * (att * Transmittance(solid, p, l.at));
         }
-        Vec3 light = Vec3(kAmbient[0], kAmbient[1], kAmbient[2]) * ao + direct * (0.55f + 0.45f * ao);
+        const float open = open_sky.v[open_sky.At(x, y, z)];
+        Vec3 light = (Vec3(kAmbient[0], kAmbient[1], kAmbient[2]) + Vec3(kSky[0], kSky[1], kSky[2]) * open) * ao +
+                     direct * (0.55f + 0.45f * ao);
         unsigned char* px = &rgba[((static_cast<size_t>(y) * solid.nz + z) * solid.nx + x) * 4];
         for (int i = 0; i < 3; ++i)
           px[i] = static_cast<unsigned char>(

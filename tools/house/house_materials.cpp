@@ -67,6 +67,7 @@ Surface SurfaceOf(const std::string& name) {
   if (Has(w, {"kerb", "path", "step", "track", "pedestal"})) return kConcrete;
   if (Has(w, {"leaves", "bush"})) return kGrass;
   if (Has(w, {"folding", "belt"})) return kFabric;
+  if (first == "garage" && last == "door") return kMetal;  // a steel up-and-over door
   if (Has(w, {"bathtub", "toilet", "basin", "cistern", "tub", "keyboard", "globe", "switch"})) return kPaint;
   if (Has(w, {"toy", "cabinets"})) return kWood;
   if (Has(w, {"glass", "mirror", "window", "screen", "display"})) return kGlass;

@@ -258,6 +258,11 @@ class DesktopHost {
     const int last_frame = o_.frames > 0 ? o_.frames : screenshot_frame;
     Clock::time_point previous = Clock::now();
     int exit_code = 0;
+    // Nothing paces a swap under the offscreen driver (nor under a compositor that never blocks), and a
+    // threaded software rasteriser then queues frame after frame, each holding the buffers it drew
+    // from: the window's memory grew by most of a megabyte a frame. Waiting for the frame before last
+    // keeps two in flight, which costs a GPU that keeps up nothing.
+    GLsync in_flight[2] = {nullptr, nullptr};
     for (int frame = 1; running_; ++frame) {
       const Clock::time_point start = Clock::now();
       if (o_.before_events) o_.before_events(engine, frame);
@@ -305,6 +310,12 @@ class DesktopHost {
       if (!minimised_) SDL_GL_SwapWindow(window_.get());
       // Benchmarks time the picture, not the queue: wait for the GPU to finish it.
       if (o_.frame_stats) glFinish();
+      if (in_flight[0]) {
+        glClientWaitSync(in_flight[0], GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        glDeleteSync(in_flight[0]);
+      }
+      in_flight[0] = in_flight[1];
+      in_flight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
       const Clock::time_point end = Clock::now();
 
       times_.interval = measured;
@@ -323,6 +334,8 @@ class DesktopHost {
       Pace(start);
       if (last_frame > 0 && frame >= last_frame) break;
     }
+    for (GLsync fence : in_flight)
+      if (fence) glDeleteSync(fence);
     engine.Quit();
     TellNoticesAtQuit();
     if (o_.frame_stats) stats_.Print();
