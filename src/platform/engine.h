@@ -54,6 +54,9 @@ struct DisplaySettings {
   int antiAliasing = 0;
   // The share of the window's pixels the scene is drawn at (the UI is always drawn at full size).
   float renderScale = 1;
+  // Off: surfaces that carry a generated texture of what they are made of draw in their plain colour,
+  // which spares a software rasteriser a texture read per pixel.
+  bool surfaceDetail = true;
   std::string graphicsInterface;  // filled by the host: "OpenGL 3.3 (Mesa ...)"; empty headless
   std::string graphicsVendor;
   std::string graphicsDevice;

@@ -247,19 +247,22 @@ std::string SettingPopup::StoredGraphic() {
 }
 
 void SettingPopup::ApplyStoredGraphic() {
-  // Low draws the house at 60 % of the window's pixels, Medium at full size, both without smoothing;
-  // High at full size with 4x multisampling. The window host applies them on its next frame.
+  // Low draws the house at 60 % of the window's pixels in plain colours, Medium at full size with the
+  // surfaces' textures, both without smoothing; High at full size with 4x multisampling. The window
+  // host applies them on its next frame.
   struct Level {
     float renderScale;
     int antiAliasing;
+    bool surfaceDetail;
   };
-  static constexpr Level kLevels[] = {{0.6f, 0}, {1.0f, 0}, {1.0f, 4}};
+  static constexpr Level kLevels[] = {{0.6f, 0, false}, {1.0f, 0, true}, {1.0f, 4, true}};
   const std::string stored = StoredGraphic();
   for (int i = 0; i < 3; ++i) {
     if (stored != kGraphicNames[i]) continue;
     platform::DisplaySettings& display = platform::Current().display();
     display.renderScale = kLevels[i].renderScale;
     display.antiAliasing = kLevels[i].antiAliasing;
+    display.surfaceDetail = kLevels[i].surfaceDetail;
   }
 }
 

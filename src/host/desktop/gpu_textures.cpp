@@ -2,6 +2,9 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/log.h"
 
 namespace sneakout::desktop {
@@ -38,6 +41,7 @@ GpuTextures::~GpuTextures() {
     if (image.id && image.id != white_) glDeleteTextures(1, &image.id);
   for (auto& [path, id] : volumes_)
     if (id) glDeleteTextures(1, &id);
+  if (surface_array_) glDeleteTextures(1, &surface_array_);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.framebuffer);
     glDeleteTextures(1, &t.colour);
@@ -100,6 +104,51 @@ GLuint GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
   if (pixels) stbi_image_free(pixels);
   volumes_.emplace(key, id);
   return id;
+}
+
+int GpuTextures::SurfaceLayer(const std::string& path) {
+  if (!surfaces_read_) {
+    surfaces_read_ = true;
+    constexpr const char* kFolder = "textures/materials";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(asset_dir_ / kFolder, ec))
+      if (entry.path().extension() == ".png") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::vector<unsigned char> layers;
+    int size = 0;
+    for (const std::string& name : files) {
+      int w = 0, h = 0, channels = 0;
+      stbi_set_flip_vertically_on_load(1);
+      unsigned char* pixels = stbi_load((asset_dir_ / kFolder / name).string().c_str(), &w, &h, &channels, 4);
+      if (!pixels || w != h || (size && w != size)) {
+        platform::log::Warning("[Desktop] the surface " + name + " is unreadable or not the size of the others");
+        if (pixels) stbi_image_free(pixels);
+        continue;
+      }
+      size = w;
+      layers.insert(layers.end(), pixels, pixels + static_cast<size_t>(w) * h * 4);
+      stbi_image_free(pixels);
+      const int layer = static_cast<int>(surface_layers_.size());
+      surface_layers_[std::string(kFolder) + "/" + name] = layer;
+    }
+    if (!surface_layers_.empty()) {
+      glGenTextures(1, &surface_array_);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, surface_array_);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, static_cast<GLsizei>(surface_layers_.size()), 0,
+                   GL_RGBA, GL_UNSIGNED_BYTE, layers.data());
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      // One mip level per pixel: the surfaces' grain is faint, and a software rasteriser pays for a second.
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    }
+  }
+  auto it = surface_layers_.find(path);
+  return it == surface_layers_.end() || !surface_array_ ? -1 : it->second;
 }
 
 GLuint GpuTextures::Get(platform::Texture* texture) {

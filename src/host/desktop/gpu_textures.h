@@ -28,6 +28,11 @@ class GpuTextures {
   // slice, y the slices. 0, with one logged warning per path, when the file is missing or not
   // `x` by `y * z` pixels.
   GLuint GetVolume(const std::string& path, int x, int y, int z);
+  // The surfaces under textures/materials/ (all one size) as layers of one 2D array texture, so pieces
+  // of different materials still draw in one batch: the layer of `path`, or -1 when it is not one of
+  // them (or they could not be read). `SurfaceArray()` is the texture, 0 until a layer was asked for.
+  int SurfaceLayer(const std::string& path);
+  GLuint SurfaceArray() const { return surface_array_; }
 
   // A render texture's frame buffer, made or remade to its current size. Returns the frame buffer;
   // `colour` gets the texture it draws into.
@@ -58,6 +63,9 @@ class GpuTextures {
   std::filesystem::path asset_dir_;
   std::unordered_map<std::string, Image> images_;
   std::unordered_map<std::string, GLuint> volumes_;
+  std::unordered_map<std::string, int> surface_layers_;
+  GLuint surface_array_ = 0;
+  bool surfaces_read_ = false;
   std::unordered_map<const platform::RenderTexture*, RenderTarget> targets_;
   GLuint white_ = 0;
 };

@@ -142,6 +142,7 @@ void SceneRenderer::Gather(platform::Engine& engine) {
   lights_.clear();
   lines_.clear();
   volume_component_ = nullptr;
+  surface_layers_.clear();  // a texture freed since may come back at the same address
   for (platform::GameObject* root : engine.Roots()) Walk(root, Mat4(1), -1);
   PrepareVolume();
 }
@@ -164,6 +165,7 @@ void SceneRenderer::Render(platform::Engine& engine, int width, int height) {
   stats_ = {};
   if (!ready_) return;
   Gather(engine);
+  surface_detail_ = engine.display().surfaceDetail;
 
   std::vector<platform::Camera*> cameras;
   if (auto* screen = engine.FindSystem<platform::ScreenSystem>()) cameras = screen->cameras();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/desktop/gl_util.h"
@@ -102,7 +103,7 @@ class SceneRenderer {
     float model[16];
     float colour[4];
     float uv_st[4];     // scale xy, offset zw
-    float emission[4];  // rgb and unused (outline passes: width in pixels)
+    float emission[4];  // rgb, and the surface array's layer (outline passes: width in pixels)
     float normal[9];    // the normal matrix, by columns
     float ambient[3];   // linear light of the lights no pixel evaluates
     float bake_dir[3];  // towards the nearest baked light, shorter the farther it is; see the shader
@@ -118,7 +119,7 @@ class SceneRenderer {
     GLint dir_dir = -1, dir_colour = -1;
     GLint point_pos = -1, point_colour = -1, point_dir = -1;
     GLint viewport = -1, colour = -1, uv_st = -1;
-    GLint volume = -1, volume_origin = -1, volume_scale = -1, volume_intensity = -1;
+    GLint volume = -1, volume_origin = -1, volume_scale = -1, volume_intensity = -1, surfaces = -1;
     int camera_serial = -1;       // the camera whose matrices it holds
     uint64_t light_mask = ~0ull;  // the lights it holds
   };
@@ -185,6 +186,8 @@ class SceneRenderer {
   std::vector<LightItem> lights_;
   const platform::LightVolume* volume_component_ = nullptr;  // this frame's, from the walk
   Volume volume_;                                               // texture 0: no baked light
+  bool surface_detail_ = true;                                  // the display setting, this frame
+  std::unordered_map<const platform::Texture*, int> surface_layers_;  // this frame's, by texture
   std::vector<platform::Vec4> baked_;                           // baked lights: position, 1 / range
   std::vector<LineItem> lines_;
   std::vector<DirectionalLight> directional_;  // for the camera being drawn

@@ -150,6 +150,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     uint64_t key;
     float depth;  // along the view direction
     size_t item;
+    int layer;  // of the surface array, for world-tiled pieces
   };
   std::vector<Drawn> opaque, transparent;
   std::vector<size_t> outlined, fire;
@@ -193,10 +194,21 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     }
     const platform::Material* m = item.renderer->sharedMaterial().get();
     const std::shared_ptr<platform::Texture> texture = item.renderer->EffectiveMainTexture();
-    const GLuint tex = texture ? textures_.Get(texture.get()) : 0;
+    // Surfaces tiled by world size are layers of one array texture: the house's many materials keep
+    // to a few batches (a texture switch per material cost more on the CPU than the drawing).
+    const bool surface = texture && m && m->GetFloat("_WorldTiling") > 0;
+    int layer = -1;
+    if (surface && surface_detail_) {
+      auto [at, added] = surface_layers_.try_emplace(texture.get(), -1);
+      if (added) at->second = textures_.SurfaceLayer(texture->path());
+      layer = at->second;
+    }
+    const bool world_tiling = layer >= 0;
+    const GLuint tex = world_tiling ? textures_.SurfaceArray()
+                       : texture && !(surface && !surface_detail_) ? textures_.Get(texture.get())
+                                                                   : 0;
     const bool textured = tex != 0 && tex != textures_.white();
     const bool unlit = IsUnlit(m);
-    const bool world_tiling = textured && m && m->GetFloat("_WorldTiling") > 0;
     const uint32_t mask = unlit ? 0 : LightMask(item);
     // Near things first, so that what they hide fails the depth test before it is lit: batches are
     // split into bands of distance from the eye to the nearest point of each piece (the band's width
@@ -211,7 +223,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
                          (static_cast<uint64_t>(mesh) << 3) |
                          (textured ? 4u : 0u) | (unlit ? 2u : 0u) | (item.mirrored ? 1u : 0u);
     const float depth = glm::dot(item.centre - eye, forward);
-    (IsTransparent(m) ? transparent : opaque).push_back({key, depth, i});
+    (IsTransparent(m) ? transparent : opaque).push_back({key, depth, i, layer});
     if (item.outline >= 0) outlined.push_back(i);
   }
   stats_.renderers += static_cast<int>(opaque.size() + transparent.size() + fire.size());
@@ -232,6 +244,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     uint32_t folded = mask;
     for (int k = 0, n = LightsInMask(mask, picked); k < n; ++k) folded &= ~(1u << picked[k]);
     FillInstance(out, items_[d.item], folded);
+    out.emission[3] = static_cast<float>(std::max(d.layer, 0));
   };
   for (size_t i = 0; i < opaque.size(); ++i) fill(upload_[i], opaque[i]);
   for (size_t i = 0; i < transparent.size(); ++i) fill(upload_[opaque.size() + i], transparent[i]);
@@ -241,6 +254,8 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   ++camera_serial_;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_3D, volume_.texture);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.SurfaceArray());
   glActiveTexture(GL_TEXTURE0);
 
   // Draws the runs of equal keys in `list`, whose instances start at `base` in the buffer.
@@ -271,6 +286,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
         if (p.camera_serial != camera_serial_) {
           glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
           glUniform1i(p.tex, 0);
+          if (p.surfaces >= 0) glUniform1i(p.surfaces, 2);
           if (p.volume >= 0) {
             glUniform1i(p.volume, 1);
             glUniform4fv(p.volume_origin, 1, glm::value_ptr(volume_.origin));
@@ -289,8 +305,9 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
         p.light_mask = mask;
       }
       glFrontFace((key & 1u) ? GL_CCW : GL_CW);
-      glBindTexture(GL_TEXTURE_2D,
-                    textured ? static_cast<GLuint>((key >> 16) & 0xFFFFFFFFu) : textures_.white());
+      if (!world_tiling)  // those read the surface array, bound once for the camera
+        glBindTexture(GL_TEXTURE_2D,
+                      textured ? static_cast<GLuint>((key >> 16) & 0xFFFFFFFFu) : textures_.white());
       DrawInstances(mesh, base + i, j - i);
       i = j;
     }

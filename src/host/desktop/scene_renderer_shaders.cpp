@@ -20,8 +20,9 @@ namespace sneakout::desktop {
 // come from one 3D texture read per pixel, at a point a little off the surface along its normal;
 // a face turned towards the nearest baked lamp takes more of it than one turned away (i_bakeDir). The
 // realtime lights that remain (a switched lamp) are dimmed by the volume's occlusion. Textures that
-// tile by world size (WORLD_TILING) are laid across each face of a box by its size, in the vertex
-// shader: a face's coordinates are affine across it, so interpolating them is exact.
+// tile by world size (WORLD_TILING) are layers of one array texture, laid across each face of a box by
+// its size in the vertex shader: a face's coordinates are affine across it, so interpolating them is
+// exact.
 constexpr const char* kMeshVertex = R"(
 #ifndef DIR_LIGHTS
 #define DIR_LIGHTS 0
@@ -72,6 +73,9 @@ out vec3 v_ambient;            // linear
 out float v_face;              // the share of the baked light this side of the surface takes
 #endif
 out vec2 v_uv;
+#ifdef WORLD_TILING
+flat out float v_layer;
+#endif
 flat out vec4 v_colour;
 flat out vec3 v_emission;      // linear
 #if DIR_LIGHTS > 0
@@ -107,6 +111,7 @@ void main() {
   vec2 st = a_uv * vec2(3.0 * max(size.x, size.z), 2.0 * size.y);  // round: around and along
 #endif
   v_uv = st * i_uvst.xy + i_uvst.zw;
+  v_layer = i_emission.w;
 #else
   v_uv = a_uv * i_uvst.xy + i_uvst.zw;
 #endif
@@ -176,6 +181,10 @@ in vec3 v_volume;
 uniform sampler3D u_volume;
 #endif
 in vec2 v_uv;
+#ifdef WORLD_TILING
+flat in float v_layer;
+uniform sampler2DArray u_surfaces;
+#endif
 flat in vec4 v_colour;
 flat in vec3 v_emission;
 #if DIR_LIGHTS > 0
@@ -216,7 +225,9 @@ void main() {
 #ifdef OUTLINE
   o_colour = v_colour;
 #else
-#ifdef TEXTURED
+#if defined(WORLD_TILING)
+  vec4 base = texture(u_surfaces, vec3(v_uv, v_layer)) * v_colour;
+#elif defined(TEXTURED)
   vec4 base = texture(u_tex, v_uv) * v_colour;
 #else
   vec4 base = v_colour;
@@ -292,6 +303,7 @@ SceneRenderer::Program SceneRenderer::LoadProgram(const std::string& name, const
   p.colour = at("u_colour");
   p.uv_st = at("u_uvst");
   p.volume = at("u_volume");
+  p.surfaces = at("u_surfaces");
   p.volume_origin = at("u_volumeOrigin");
   p.volume_scale = at("u_volumeScale");
   p.volume_intensity = at("u_volumeIntensity");

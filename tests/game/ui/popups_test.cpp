@@ -451,6 +451,7 @@ TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
   EXPECT_FALSE(Shown(PopupPart("Setting", "Graphic/Medium/Box/Check")));
   EXPECT_LT(engine().display().renderScale, 1.0f);
   EXPECT_EQ(engine().display().antiAliasing, 0);
+  EXPECT_FALSE(engine().display().surfaceDetail) << "Low draws the surfaces in plain colours";
   PressKey(Key::Escape);
   Wait(0.5);
   EXPECT_TRUE(OpenKinds().empty());
@@ -471,6 +472,7 @@ TEST_F(PopupsTest, PauseSettingsAndMapOpenOneAtATimeAndTheSettingsAct) {
   // The graphics choice outlives the process.
   Relaunch();
   EXPECT_LT(engine().display().renderScale, 1.0f);
+  EXPECT_FALSE(engine().display().surfaceDetail);
   PlayOnFromHome();
   PressKey(Key::Escape);
   Wait(0.3);
