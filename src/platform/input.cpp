@@ -27,6 +27,8 @@ constexpr const char* kKeyNames[] = {
     "Space", "Escape", "Return", "Tab", "Backspace",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftStick", "PadRightStick", "PadLeftShoulder",
+    "PadRightShoulder",
 };
 // clang-format on
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count), "a key without a name");

@@ -51,7 +51,11 @@ struct Touch {
 };
 
 // Keys the game and the UI read. Make sure to keep the name table in input.cpp in step: the input
-// journal stores keys by those names.
+// journal stores keys by those names, and the settings store keeps the player's bindings by these
+// values, so new keys go at the end, before Count.
+//
+// The Pad keys are a gamepad's buttons as the host found them (the Xbox layout's names); what each one
+// does is the game's choice, as for the keyboard's.
 // clang-format off
 enum class Key {
   None,
@@ -61,6 +65,7 @@ enum class Key {
   Space, Escape, Return, Tab, Backspace,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftStick, PadRightStick, PadLeftShoulder, PadRightShoulder,
   Count
 };
 // clang-format on

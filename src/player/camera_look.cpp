@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/access_options.h"
 #include "core/game_manager.h"
 #include "core/center_handle.h"
 
@@ -31,8 +32,10 @@ void CameraLook::Update() {
 }
 
 void CameraLook::LookByHand(float t) {
-  xMove = LockAxis.x * _Sensivity * t;
-  yMove = LockAxis.y * _Sensivity * t;
+  // The player's look speed and inverted look (the Settings popup's Access page).
+  const float speed = AccessOptions::LookSpeed();
+  xMove = LockAxis.x * _Sensivity * t * speed;
+  yMove = LockAxis.y * _Sensivity * t * speed * (AccessOptions::InvertLook() ? -1.0f : 1.0f);
   // Dragging up looks up, and pitch up is negative.
   xRotation = std::clamp(xRotation - yMove, -kPitchLimit, kPitchLimit);
   platform::Transform* camera = transform();

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/access_options.h"
 #include "core/event_bus.h"
 #include "core/game_manager.h"
+#include "core/key_bindings.h"
 #include "core/run_services.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -13,8 +15,6 @@
 
 namespace sneakout {
 namespace {
-
-using platform::Key;
 
 // A finger's tap on whatever lies at the centre of the view (the crosshair).
 void TapCentre() {
@@ -28,19 +28,13 @@ void CrouchOrStand() {
   InGameEvent::OnSceneButtonMethod(player->bodyState == PlayerHandle::BodyState::Erect ? "Stoop" : "Erect");
 }
 
-struct KeyAction {
-  Key key;
-  void (*act)();
-};
-
-// The gamepad's A and B arrive as these keys (the window host's bindings table). The HUD's other
-// buttons (pause, map, hint, the way, the powers, the gas spray) press themselves on their own keys
-// (ui/hud_button.h). C is here rather than on the crouch button so that it works while the HUD is
-// hidden, as the crouch button's message does.
-constexpr KeyAction kKeyActions[] = {
-    {Key::E, TapCentre},      // the interaction: a tap at the crosshair
-    {Key::C, CrouchOrStand},  // the crouch and stand buttons
-};
+// Hold to crouch: down while the key is held, up when it is let go (the HUD's buttons still toggle).
+void HoldCrouch(bool held) {
+  const PlayerHandle* player = platform::Current().FindObjectOfType<PlayerHandle>();
+  if (!player) return;
+  const auto wanted = held ? PlayerHandle::BodyState::Stoop : PlayerHandle::BodyState::Erect;
+  if (player->bodyState != wanted) InGameEvent::OnSceneButtonMethod(held ? "Stoop" : "Erect");
+}
 
 }  // namespace
 
@@ -49,8 +43,16 @@ void KeyControls::Update() {
   if (gm && gm->_GameState == GameManager::GameState::Home) return;
   // Digits typed into the computer's password, the Esc that closes a popup: not play's keys.
   if (RunServices::Get().PopupHoldsKeys()) return;
-  for (const KeyAction& k : kKeyActions)
-    if (platform::input::GetKeyDown(k.key)) k.act();
+  // The gamepad's A and B, and the keys, are the player's bindings (core/key_bindings.h). The HUD's
+  // other buttons press themselves on theirs (ui/hud_button.h). The crouch is here rather than on the
+  // crouch button so that it works while the HUD is hidden, as the crouch button's message does.
+  if (KeyBindings::Down("Interact")) TapCentre();
+  if (AccessOptions::HoldCrouch()) {
+    if (KeyBindings::Down("Crouch")) HoldCrouch(true);
+    if (KeyBindings::Up("Crouch") && !KeyBindings::Held("Crouch")) HoldCrouch(false);
+  } else if (KeyBindings::Down("Crouch")) {
+    CrouchOrStand();
+  }
 }
 
 }  // namespace sneakout

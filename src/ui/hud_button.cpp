@@ -1,6 +1,7 @@
 #include "ui/hud_button.h"
 
 #include "core/game_manager.h"
+#include "core/key_bindings.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "ui/game_ui_canvas.h"
@@ -8,8 +9,26 @@
 
 namespace sneakout {
 
+namespace {
+
+platform::Text* FindKeyPlate(platform::Transform* t) {
+  for (platform::Transform* child : t->children()) {
+    if (child->gameObject()->name() == "Key")
+      if (auto* text = child->gameObject()->GetComponent<platform::Text>()) return text;
+    if (platform::Text* deeper = FindKeyPlate(child)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void HudButton::Awake() {
-  if (!key.empty()) {
+  if (!binding.empty()) {
+    if (!KeyBindings::Find(binding))
+      platform::log::Warning("[HudButton] " + gameObject()->name() + ": no key binding named \"" + binding + "\"");
+    plate_ = FindKeyPlate(transform());
+    ShowBinding();
+  } else if (!key.empty()) {
     if (auto parsed = platform::KeyFromName(key))
       key_ = *parsed;
     else
@@ -21,11 +40,25 @@ void HudButton::Awake() {
     platform::log::Warning("[HudButton] " + gameObject()->name() + " has no Button");
 }
 
-void HudButton::Update() {
-  if (key_ == platform::Key::None || !platform::input::GetKeyDown(key_)) return;
+void HudButton::ShowBinding() {
+  shown_version_ = KeyBindings::Version();
+  if (platform::Text* text = plate_.Get()) text->text = KeyBindings::Label(binding);
+}
+
+bool HudButton::KeyWentDown() const {
+  if (!binding.empty()) {
+    const KeyBindings::Action* row = KeyBindings::Find(binding);
+    return row && row->buttonPresses && KeyBindings::Down(binding);
+  }
+  if (key_ == platform::Key::None || !platform::input::GetKeyDown(key_)) return false;
   const bool shifted =
       platform::input::GetKey(platform::Key::LeftShift) || platform::input::GetKey(platform::Key::RightShift);
-  if (shifted != shift) return;
+  return shifted == shift;
+}
+
+void HudButton::Update() {
+  if (!binding.empty() && shown_version_ != KeyBindings::Version()) ShowBinding();
+  if (!KeyWentDown()) return;
   // The home screen lies over the house: nothing of the HUD acts there.
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->_GameState == GameState::Home) return;

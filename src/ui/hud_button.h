@@ -8,12 +8,17 @@
 //
 // A button with no action is a key alone: its clicks belong to another component (the item bar's
 // slots, whose listeners the bar sets itself).
+//
+// With `binding` the key is the player's (core/key_bindings.h: the action's key and its gamepad
+// button, in place of `key` and `shift`), and the button's key plate (its descendant "Key") shows it,
+// also after a change on the Settings popup's Controls page.
 
 #include <string>
 
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/registry.h"
+#include "platform/ui.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
 
@@ -28,6 +33,7 @@ class HudButton : public platform::Component {
   std::string argument;
   std::string key;  // a key name ("E", "Escape", "Alpha1"); empty for none
   bool shift = false;
+  std::string binding;  // an action of the key bindings ("Pause"); empty: `key` and `shift`
   platform::Handle<GameUICanvas> hud;
   platform::Handle<JustLooksUICanvas> justLooks;
 
@@ -37,6 +43,7 @@ class HudButton : public platform::Component {
     f.Field("argument", &HudButton::argument);
     f.Field("key", &HudButton::key);
     f.Field("shift", &HudButton::shift);
+    f.Field("binding", &HudButton::binding);
     f.Field("hud", &HudButton::hud);
     f.Field("justLooks", &HudButton::justLooks);
   }
@@ -47,7 +54,11 @@ class HudButton : public platform::Component {
   void Act();
 
  private:
+  bool KeyWentDown() const;
+  void ShowBinding();
   platform::Key key_ = platform::Key::None;
+  platform::Handle<platform::Text> plate_;
+  int shown_version_ = -1;
 };
 
 }  // namespace sneakout

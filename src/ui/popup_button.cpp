@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "core/key_bindings.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "ui/computer_popup.h"
@@ -28,11 +29,15 @@ void PopupButton::Awake() {
 }
 
 void PopupButton::Update() {
-  if (std::none_of(keys_.begin(), keys_.end(), [](platform::Key k) { return platform::input::GetKeyDown(k); }))
+  // Enter and Esc also come from the gamepad's A and B; nothing while the Controls page waits for a
+  // key to bind.
+  if (std::none_of(keys_.begin(), keys_.end(), [](platform::Key k) { return KeyBindings::MenuKeyDown(k); }))
     return;
   if (PopupCanvas* canvas = popup.Get()) {
     // Only the open popup's keys; one closing under the new one has its buttons still on screen.
     if (!canvas->IsActive) return;
+    // A page of the Settings popup takes its own keys.
+    if (const auto* settings = dynamic_cast<const SettingPopup*>(canvas); settings && settings->PageHoldsKeys()) return;
   } else if (home.Get()) {
     const GameManager* gm = GameManager::Instance();
     if (gm && gm->_GameState != GameState::Home) return;
@@ -78,7 +83,7 @@ bool PopupButton::ActOnPopup(PopupCanvas& canvas) {
          with_argument("Mode", &DiffcultyPopup::Mode) || on("Play", &DiffcultyPopup::Play) ||
          on("NoChange", &DiffcultyPopup::NoChange) || on("ResumeButton", &PausePopup::ResumeButton) ||
          on("SettingButton", &PausePopup::SettingButton) || on("HomeButton", &PausePopup::HomeButton) ||
-         with_argument("Graphic", &SettingPopup::Graphic) ||
+         with_argument("Graphic", &SettingPopup::Graphic) || with_argument("Page", &SettingPopup::Page) ||
          with_argument("Language", &SettingPopup::Language) || on("OnResetGame", &VictoryPopup::OnResetGame) ||
          on("Rate", &RatePopup::Rate) || on("BtnCreateGame", &ContinuteGamePopup::BtnCreateGame) ||
          on("BtnContinute", &ContinuteGamePopup::BtnContinute) || on("BtnOne", &NotificationPopup::BtnOne) ||

@@ -20,7 +20,7 @@ class PopupButton : public platform::Component {
  public:
   // On a popup (`popup`): "Hide", "Main", or the popup's operation by name ("OnResetGame",
   // "OnReplayGame", "Mode", "Play", "NoChange", "ResumeButton", "SettingButton", "HomeButton",
-  // "Graphic", "Rate", "BtnCreateGame", "BtnContinute", "BtnOne", "BtnTwo", "Offer", "ButtonPassword",
+  // "Graphic", "Page", "Rate", "BtnCreateGame", "BtnContinute", "BtnOne", "BtnTwo", "Offer", "ButtonPassword",
   // "SkipButton", "sendMessgae", "Keypad"). On the home screen (`home`): "SelectModeButton",
   // "PlayButton", "SettingButton", "RateButton".
   std::string action;

@@ -19,6 +19,7 @@
 #include "ui/item_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
+#include "ui/settings_pages.h"
 #include "world/minimap_manager.h"
 #include "world/language_localization_data.h"
 
@@ -150,12 +151,14 @@ void DiffcultyPopup::NoChange() {
 
 void PausePopup::ResumeButton() {
   Hide();
-  PopupSetState(GameState::InGame);
+  PopupSetState(resumeTo);
+  resumeTo = GameState::InGame;
 }
 
 void PausePopup::SettingButton() {
   Hide();
-  PopupSetState(GameState::InGame);
+  PopupSetState(resumeTo);
+  resumeTo = GameState::InGame;
   PopupOpen(Popup::Setting);
 }
 
@@ -180,6 +183,7 @@ void SettingPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSeco
   const bool opening = p == popup && !IsActive;
   PopupCanvas::Show(p, std::move(actionFirst), std::move(actionSecond), msg);
   if (!opening) return;
+  Page("");  // the panel first, whichever page was open when it last closed
   // The sliders show what the sound record keeps, not where they were last dragged.
   if (platform::Slider* sound = _soundSlider.Get())
     if (const SoundManager* manager = SoundManager::Instance()) sound->SetValueWithoutNotify(manager->_audioVolume);
@@ -187,6 +191,21 @@ void SettingPopup::Show(Popup p, PopupAction actionFirst, PopupAction actionSeco
     if (const MusicManager* manager = MusicManager::Instance()) music->SetValueWithoutNotify(manager->_musicVoluime);
   ShowMarks(StoredGraphic());
   ShowLanguages();
+}
+
+void SettingPopup::Page(const std::string& name) {
+  for (platform::Transform* child : transform()->children()) {
+    auto* page = child->gameObject()->GetComponent<SettingsPage>();
+    if (!page) continue;
+    if (child->gameObject()->name() == name)
+      page->Open();
+    else
+      page->Close();
+  }
+}
+
+bool SettingPopup::PageHoldsKeys() const {
+  return SettingsPage::AnyHoldsKeys(*gameObject());
 }
 
 void SettingPopup::SoundChange(const platform::Slider* slider) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bus_types.h"
+#include "core/game_state.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -58,6 +59,10 @@ class DiffcultyPopup : public PopupCanvas {
 
 class PausePopup : public PopupCanvas {
  public:
+  // The state Resume goes back to: play, unless the pause that works everywhere (ui/pause_anywhere.h)
+  // was pressed in the close-up view or the ball-shooting event. Each resume sets it back to play.
+  GameState resumeTo = GameState::InGame;
+
   template <class F>
   static void Reflect(F& f) {
     PopupCanvas::Reflect(f);
@@ -96,6 +101,10 @@ class SettingPopup : public PopupCanvas {
   void Graphic(const std::string& typeGraphic);
   // A language of the translation table: kept in the player record, and every text changes at once.
   void Language(const std::string& language);
+  // Opens the page of that name beside the panel ("Controls", "Access": ui/settings_pages.h).
+  void Page(const std::string& name);
+  // A page is open (or closed just now): the panel's buttons take no keys.
+  bool PageHoldsKeys() const;
 
   // The stored graphics choice (Medium when none) applied to the display; the popup canvas does it
   // when the house loads.

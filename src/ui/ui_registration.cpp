@@ -6,13 +6,16 @@
 #include "ui/gold_ui_canvas.h"
 #include "ui/home_ui_canvas.h"
 #include "ui/hud_button.h"
+#include "ui/interface_scaler.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/just_looks_ui_canvas.h"
 #include "ui/marker_ui.h"
 #include "ui/popup_button.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/popups.h"
+#include "ui/pause_anywhere.h"
 #include "ui/screen_system.h"
+#include "ui/settings_pages.h"
 #include "ui/ui_behaviours.h"
 
 namespace sneakout {
@@ -21,6 +24,11 @@ void RegisterUiTypes(platform::Registry& r) {
   r.Add<ScreenSystem>("ScreenSystem");
   r.Add<GameUICanvas>("GameUICanvas");
   r.Add<HudButton>("HudButton");
+  r.Add<PauseAnywhere>("PauseAnywhere");
+  r.Add<InterfaceScaler>("InterfaceScaler");
+  r.Add<SettingsPage>("SettingsPage");
+  r.Add<ControlsPage>("ControlsPage");
+  r.Add<AccessPage>("AccessPage");
   r.Add<JustLooksUICanvas>("JustLooksUICanvas");
   r.Add<ItemUICanvas>("ItemUICanvas");
   r.Add<GoldUICanvas>("GoldUICanvas");

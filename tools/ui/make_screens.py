@@ -181,6 +181,96 @@ def language_option(language, x):
     return opt
 
 
+def page_button(name, caption, pos, size=(300, 80), color=SLATE):
+    """A button of a Settings page: its page adds the listener; "Text" shows its caption or choice."""
+    return {"name": name, "components": [rect((0.5, 0.5), pos, size), image(color, PLATE, sliced=True),
+                                         {"type": "Button"}, {"type": "SoundButton", "_audio": CLICK}],
+            "children": [{"name": "Text", "components": [rect(stretch=True), text(caption, 30, bold=True)]}]}
+
+
+def page_slider(base, name, y, low, high):
+    path = base + "/" + name
+    return {"name": name, "components": [rect((0.5, 0.5), (60, y), (460, 36)),
+                                         {"type": "Slider", "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                                          "minValue": low, "maxValue": high, "wholeNumbers": True, "value": low}],
+            "children": [
+                {"name": "Background", "components": [rect(stretch=True), image(SLATE, PLATE, sliced=True)]},
+                {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "sizeDelta": [0, 0]}, image(AMBER, PLATE, sliced=True,
+                                                                            raycast=False)]},
+                {"name": "Handle", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
+                                                   "anchorMax": [1, 1], "sizeDelta": [56, 20]},
+                                                  image(WHITE, DISC)]}]}
+
+
+def settings_page_buttons():
+    target = "./Popups/Setting"
+    return [button("BtnControls", "CONTROLS", "Page", target, (-375, -300), (290, 96), SLATE, "C", "C",
+                   argument="Controls", caption_size=32),
+            button("BtnAccess", "ACCESS", "Page", target, (375, -300), (290, 96), SLATE, "A", "A",
+                   argument="Access", caption_size=32)]
+
+
+def settings_pages():
+    """The Settings popup's Controls and Access pages (ui/settings_pages.h), beside its panel."""
+    base = "./Popups/Setting/Controls"
+    row = {"name": "Row", "active": False, "components": [rect((0.5, 1), (0, 0), (800, 52), pivot=(0.5, 1))],
+           "children": [
+               {"name": "Caption", "components": [rect((0, 0.5), (10, 0), (470, 52), pivot=(0, 0.5)),
+                                                  text("", 28, align="MiddleLeft")]},
+               {"name": "KeyBox", "components": [rect((0.5, 0.5), (170, 0), (170, 48)),
+                                                 image(SLATE, PLATE, sliced=True), {"type": "Button"}],
+                "children": [{"name": "Text", "components": [rect(stretch=True), text("", 28, "#F2B33D", bold=True)]}]},
+               {"name": "PadBox", "components": [rect((0.5, 0.5), (330, 0), (130, 48)),
+                                                 image(SLATE, PLATE, sliced=True), {"type": "Button"}],
+                "children": [{"name": "Text", "components": [rect(stretch=True), text("", 28, "#F2B33D", bold=True)]}]},
+           ]}
+    headers = []
+    for i, x in enumerate((-410, 410)):
+        headers.append(label("Action%d" % i, "ACTION", 26, (x - 150, 395), (480, 40), color="#C8CCD6", bold=True))
+        headers.append(label("Key%d" % i, "KEY", 26, (x + 170, 395), (170, 40), color="#C8CCD6", bold=True))
+        headers.append(label("Pad%d" % i, "PAD", 26, (x + 330, 395), (130, 40), color="#C8CCD6", bold=True))
+    controls = {"name": "Controls", "active": False,
+                "components": [rect(stretch=True), image([0, 0, 0, 0.5]),
+                               {"type": "ControlsPage", "rowTemplate": base + "/Panel/Rows/Row",
+                                "rows": base + "/Panel/Rows", "backButton": base + "/Panel/BtnBack",
+                                "defaultsButton": base + "/Panel/BtnDefaults", "status": base + "/Panel/Status"}],
+                "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0, 0), (1760, 1010)),
+                                                              image(DARK, PLATE, sliced=True)],
+                              "children": [title("CONTROLS", 455, 56)] + headers + [
+                                  {"name": "Rows", "components": [rect((0.5, 0.5), (0, 372), (1700, 10))],
+                                   "children": [row]},
+                                  label("Status", "", 28, (0, -462), (900, 50), color="#D8DCE6"),
+                                  page_button("BtnDefaults", "DEFAULTS", (-650, -462)),
+                                  page_button("BtnBack", "BACK", (650, -462), color=AMBER)]}]}
+    abase = "./Popups/Setting/Access/Panel"
+    rows = []
+    for i, (name, caption) in enumerate([("Scale", "INTERFACE SIZE"), ("Look", "LOOK SPEED"), ("Crouch", "CROUCH KEY"),
+                                         ("Invert", "LOOK UP / DOWN"), ("Subtitles", "SUBTITLES"),
+                                         ("Captions", "SOUND CAPTIONS")]):
+        y = 250 - 100 * i
+        rows.append(label(name + "Caption", caption, 32, (-290, y), (420, 60), align="MiddleRight", bold=True))
+        if name in ("Scale", "Look"):
+            rows.append(page_slider(abase, name, y, *((15, 30) if name == "Scale" else (1, 12))))
+            rows.append(label(name + "Value", "", 32, (390, y), (160, 60), color="#F2B33D", bold=True))
+        else:
+            rows.append(page_button(name, "", (110, y), (380, 76)))
+    access = {"name": "Access", "active": False,
+              "components": [rect(stretch=True), image([0, 0, 0, 0.5]),
+                             {"type": "AccessPage", "backButton": abase + "/BtnBack",
+                              "defaultsButton": abase + "/BtnDefaults",
+                              "scaleSlider": abase + "/Scale", "scaleValue": abase + "/ScaleValue",
+                              "lookSlider": abase + "/Look", "lookValue": abase + "/LookValue",
+                              "crouchButton": abase + "/Crouch", "invertButton": abase + "/Invert",
+                              "subtitlesButton": abase + "/Subtitles", "captionsButton": abase + "/Captions"}],
+              "children": [{"name": "Panel", "components": [rect((0.5, 0.5), (0, 0), (1100, 860)),
+                                                            image(DARK, PLATE, sliced=True)],
+                            "children": [title("ACCESS", 360, 56)] + rows + [
+                                page_button("BtnDefaults", "DEFAULTS", (-250, -360)),
+                                page_button("BtnBack", "BACK", (250, -360), color=AMBER)]}]}
+    return [controls, access]
+
+
 def home_screen():
     home = "./HomeUICanvas"
     mode_buttons = []
@@ -299,10 +389,11 @@ def popups():
          "children": [language_option(lang, -425 + 170 * i) for i, lang in enumerate(LANGUAGES)]},
         button("BtnDone", "DONE", "Hide", P + "Setting", (0, -300), (360, 96), AMBER, "Return", "Enter"),
         close_button(P + "Setting"),
-    ], animation="MoveToUp", extra={"_graphicContent": P + "Setting/Panel/Graphic",
-                                    "_languageContent": P + "Setting/Panel/Language",
-                                    "_soundSlider": P + "Setting/Panel/Sound",
-                                    "_musicSlider": P + "Setting/Panel/Music"}))
+    ] + settings_page_buttons(), animation="MoveToUp", extra={"_graphicContent": P + "Setting/Panel/Graphic",
+                                                             "_languageContent": P + "Setting/Panel/Language",
+                                                             "_soundSlider": P + "Setting/Panel/Sound",
+                                                             "_musicSlider": P + "Setting/Panel/Music"}))
+    items[-1]["children"] += settings_pages()
     items.append(popup("Defeat", "Defeat", "DefeatPopup", (900, 600), [
         title("CAUGHT!", 200, 80),
         label("Text", "They got you. Try again from where you were?", 36, (0, 90), (800, 60)),

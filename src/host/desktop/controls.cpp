@@ -13,61 +13,66 @@ using platform::Key;
 using platform::TouchPhase;
 using platform::Vec2;
 
-// The one table of bindings. A row's keyboard key reaches the game as itself (every key does); its
-// gamepad button reaches the game as that same key, so the game reads one key per action whatever
-// the player holds. Host actions are the host's own and also reach the game as keys.
+// The one table of bindings, as the game has them until the player changes them (Settings, then
+// Controls): what --help prints. Keys reach the game as themselves and a gamepad's buttons as its Pad
+// keys (kPadKeys below); which action a key or a button does is the game's table. Host actions are the
+// host's own and also reach the game as keys.
 struct Binding {
   const char* action;
   const char* keyboard;  // as --help shows it
   const char* gamepad;
-  SDL_GameControllerButton button;
   Key game_key;
   HostAction host;
 };
 
 constexpr Binding kBindings[] = {
-    {"Move (the on-screen joystick)", "W A S D, arrows", "left stick, d-pad", SDL_CONTROLLER_BUTTON_INVALID,
-     Key::None, HostAction::None},
-    {"Look (the look pad)", "mouse drag, right button held", "right stick", SDL_CONTROLLER_BUTTON_INVALID,
-     Key::None, HostAction::None},
-    {"Tap a button or an object", "left click", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
-     HostAction::None},
-    {"Interact", "E", "A", SDL_CONTROLLER_BUTTON_A, Key::E, HostAction::None},
-    {"Crouch / stand", "C", "B", SDL_CONTROLLER_BUTTON_B, Key::C, HostAction::None},
-    {"Pause", "Esc", "Start", SDL_CONTROLLER_BUTTON_START, Key::Escape, HostAction::None},
-    {"Map", "M", "Back", SDL_CONTROLLER_BUTTON_BACK, Key::M, HostAction::None},
-    {"Hint", "H", "Y", SDL_CONTROLLER_BUTTON_Y, Key::H, HostAction::None},
-    {"Find the way to the mission", "F", "right stick click", SDL_CONTROLLER_BUTTON_RIGHTSTICK, Key::F,
-     HostAction::None},
-    {"Speed boost (10 s)", "1", "left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Alpha1, HostAction::None},
-    {"Parents through walls (10 s)", "2", "right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-     Key::Alpha2, HostAction::None},
+    {"Move (the on-screen joystick)", "W A S D, arrows", "left stick, d-pad", Key::None, HostAction::None},
+    {"Look (the look pad)", "mouse drag, right button held", "right stick", Key::None, HostAction::None},
+    {"Tap a button or an object", "left click", "-", Key::None, HostAction::None},
+    {"Interact", "E", "A", Key::None, HostAction::None},
+    {"Crouch / stand", "C", "B", Key::None, HostAction::None},
+    {"Pause from anywhere (P) or play (Esc)", "P, Esc", "Start", Key::None, HostAction::None},
+    {"Map", "M", "Back", Key::None, HostAction::None},
+    {"Hint", "H", "Y", Key::None, HostAction::None},
+    {"Find the way to the mission", "F", "right stick click", Key::None, HostAction::None},
+    {"Speed boost (10 s)", "1", "left shoulder", Key::None, HostAction::None},
+    {"Parents through walls (10 s)", "2", "right shoulder", Key::None, HostAction::None},
     {"Item slot 1-6: where it is used", "Shift+1 .. Shift+6", "left trigger + d-pad (1-4), shoulders (5, 6)",
-     SDL_CONTROLLER_BUTTON_INVALID, Key::None, HostAction::None},
-    {"Gas spray, when caught", "G", "left stick click", SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::G, HostAction::None},
-    {"Join the ball-shooting event", "J", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::J, HostAction::None},
-    {"Shoot (ball-shooting event)", "Space", "X", SDL_CONTROLLER_BUTTON_INVALID, Key::Space, HostAction::None},
-    {"Leave the ball-shooting event", "Esc", "Start", SDL_CONTROLLER_BUTTON_INVALID, Key::Escape,
-     HostAction::None},
-    {"Close-up view: back, reset", "Esc, R", "Start, -", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
-     HostAction::None},
-    {"Close-up view: clock back, on", "1, 2", "left, right shoulder", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
-     HostAction::None},
-    {"Close-up: take, put down, use", "T, Q, U", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
-     HostAction::None},
-    {"Padlock: turn a wheel, next one", "up, down, wheel; left, right", "-", SDL_CONTROLLER_BUTTON_INVALID,
      Key::None, HostAction::None},
-    {"Skip the opening story", "Space", "X", SDL_CONTROLLER_BUTTON_X, Key::Space, HostAction::None},
-    // A also interacts (E above); on a popup or the home screen play's keys are held, so it is Enter.
-    {"Popup, menu: main button, Play", "Enter", "A", SDL_CONTROLLER_BUTTON_A, Key::Return, HostAction::None},
-    {"Popup: close, pause: resume", "Esc", "Start", SDL_CONTROLLER_BUTTON_INVALID, Key::None, HostAction::None},
-    {"Menu: mode, settings, rate", "1 2 3, S, R", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
-     HostAction::None},
-    {"Password field: type, delete", "digits, Backspace", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::None,
-     HostAction::None},
-    {"Developer overlay", "F3", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F3, HostAction::DeveloperOverlay},
-    {"Full screen", "F11", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F11, HostAction::FullScreen},
-    {"Screenshot (data folder)", "F12", "-", SDL_CONTROLLER_BUTTON_INVALID, Key::F12, HostAction::Screenshot},
+    {"Gas spray, when caught", "G", "left stick click", Key::None, HostAction::None},
+    {"Join the ball-shooting event", "J", "-", Key::None, HostAction::None},
+    {"Shoot (ball-shooting event)", "Space", "X", Key::None, HostAction::None},
+    {"Leave the ball-shooting event", "Esc", "B", Key::None, HostAction::None},
+    {"Close-up view: back, reset", "Esc, R", "B, Y", Key::None, HostAction::None},
+    {"Close-up view: clock back, on", "1, 2", "left, right shoulder", Key::None, HostAction::None},
+    {"Close-up: take, put down, use, skip", "T, Q, U, K", "A, X, A, -", Key::None, HostAction::None},
+    {"Padlock: turn a wheel, next one", "up, down, wheel; left, right", "-", Key::None, HostAction::None},
+    {"Skip the opening story", "Space", "X", Key::None, HostAction::None},
+    {"Popup, menu: main button, Play", "Enter", "A", Key::None, HostAction::None},
+    {"Popup: close, pause: resume", "Esc", "B", Key::None, HostAction::None},
+    {"Menu: mode, settings, rate", "1 2 3, S, R", "-", Key::None, HostAction::None},
+    {"Password field: type, delete", "digits, Backspace", "-", Key::None, HostAction::None},
+    {"Developer overlay", "F3", "-", Key::F3, HostAction::DeveloperOverlay},
+    {"Full screen", "F11", "-", Key::F11, HostAction::FullScreen},
+    {"Screenshot (data folder)", "F12", "-", Key::F12, HostAction::Screenshot},
+};
+
+// A gamepad's buttons as the game's Pad keys. The d-pad walks (Poll) and is not here.
+struct PadKey {
+  SDL_GameControllerButton button;
+  Key key;
+};
+constexpr PadKey kPadKeys[] = {
+    {SDL_CONTROLLER_BUTTON_A, Key::PadA},
+    {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+    {SDL_CONTROLLER_BUTTON_X, Key::PadX},
+    {SDL_CONTROLLER_BUTTON_Y, Key::PadY},
+    {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack},
+    {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, Key::PadLeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, Key::PadRightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::PadLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PadRightShoulder},
 };
 
 constexpr float kStickDeadZone = 0.2f;
@@ -258,9 +263,8 @@ HostAction Controls::HandleEvent(const SDL_Event& e, bool ui_has_mouse) {
                        e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       }
-      for (const Binding& b : kBindings)
-        if (b.button == e.cbutton.button && b.game_key != Key::None)
-          input_.HostKey(b.game_key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      for (const PadKey& p : kPadKeys)
+        if (p.button == e.cbutton.button) input_.HostKey(p.key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_inside_ = false;
@@ -329,12 +333,14 @@ void Controls::ReleaseAll() {
 }
 
 std::string BindingsHelp() {
-  std::string out = "Controls (mouse and touch work the on-screen controls as on a phone):\n";
+  std::string out =
+      "Controls (mouse and touch work the on-screen controls as on a phone; Settings, then Controls, binds the\n"
+      "keys and gamepad buttons of play and the close-up view to others):\n";
   char line[160];
-  std::snprintf(line, sizeof(line), "  %-32s %-30s %s\n", "action", "keyboard / mouse", "gamepad");
+  std::snprintf(line, sizeof(line), "  %-36s %-30s %s\n", "action", "keyboard / mouse", "gamepad");
   out += line;
   for (const Binding& b : kBindings) {
-    std::snprintf(line, sizeof(line), "  %-32s %-30s %s\n", b.action, b.keyboard, b.gamepad);
+    std::snprintf(line, sizeof(line), "  %-36s %-30s %s\n", b.action, b.keyboard, b.gamepad);
     out += line;
   }
   return out;
