@@ -106,8 +106,8 @@ KeyBindings::Press KeyBindings::KeyOf(std::string_view id) {
   const bool shift = *stored >= kKeyBindingsShift;
   const int value = shift ? *stored - kKeyBindingsShift : *stored;
   if (!ValidKey(value, false)) {
-    platform::log::Warning("[KeyBindings] " + StoreKey(id, false) + " holds no key (" + std::to_string(*stored) +
-                           "); the default is used");
+    platform::log::Warning("[KeyBindings] " + StoreKey(id, false) + " holds no key (" +
+                           std::to_string(*stored) + "); the default is used");
     Store()->DeleteKey(StoreKey(id, false));
     return action->key;
   }
@@ -131,7 +131,8 @@ Key KeyBindings::PadOf(std::string_view id) {
 bool KeyBindings::Down(std::string_view id) {
   if (key_bindings_capturing) return false;
   const Press press = KeyOf(id);
-  if (press.key != Key::None && platform::input::GetKeyDown(press.key) && ShiftHeld() == press.shift) return true;
+  if (press.key != Key::None && platform::input::GetKeyDown(press.key) && ShiftHeld() == press.shift)
+    return true;
   const Key pad = PadOf(id);
   return pad != Key::None && platform::input::GetKeyDown(pad);
 }
@@ -158,7 +159,8 @@ void KeyBindings::SetKey(std::string_view id, Press press) {
   if (old == press) return;
   for (const Action& other : kKeyBindingsActions)
     if (&other != action && SameGroup(*action, other) && KeyOf(other.id) == press)
-      store->SetInt(StoreKey(other.id, false), static_cast<int>(old.key) + (old.shift ? kKeyBindingsShift : 0));
+      store->SetInt(StoreKey(other.id, false),
+                    static_cast<int>(old.key) + (old.shift ? kKeyBindingsShift : 0));
   store->SetInt(StoreKey(id, false), static_cast<int>(press.key) + (press.shift ? kKeyBindingsShift : 0));
   ++key_bindings_version;
 }

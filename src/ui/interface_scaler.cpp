@@ -15,7 +15,8 @@ void InterfaceScaler::Update() {
     scene_ = scene;
     // The scene's canvases as their file laid them out; a copy made later (none is) would be missed.
     for (platform::CanvasScaler* scaler : engine.FindObjectsOfType<platform::CanvasScaler>(true))
-      if (scaler->gameObject()->name() != kUnscaledCanvas) scaled_.push_back({scaler, scaler->referenceResolution});
+      if (scaler->gameObject()->name() != kUnscaledCanvas)
+        scaled_.push_back({scaler, scaler->referenceResolution});
   }
   percent_ = percent;
   Apply();

@@ -101,8 +101,8 @@ void ControlsPage::BuildRows() {
     row->SetName(action.id);
     if (auto* rect = row->GetComponent<platform::RectTransform>()) {
       const int column = i / kRowsPerColumn, line = i % kRowsPerColumn;
-      rect->anchoredPosition = platform::Vec2((column == 0 ? -0.5f : 0.5f) * kColumnWidth,
-                                              -static_cast<float>(line) * kRowHeight);
+      rect->anchoredPosition =
+          platform::Vec2((column == 0 ? -0.5f : 0.5f) * kColumnWidth, -static_cast<float>(line) * kRowHeight);
     }
     if (platform::Text* caption = TextAt(row->transform(), "Caption")) caption->text = action.caption;
     Row r{action.id, TextAt(row->transform(), "KeyBox/Text"), TextAt(row->transform(), "PadBox/Text")};
@@ -174,7 +174,8 @@ void ControlsPage::Update() {
   const bool shift = platform::input::GetKey(Key::LeftShift) || platform::input::GetKey(Key::RightShift);
   for (int k = static_cast<int>(Key::None) + 1; k < static_cast<int>(Key::Count); ++k) {
     const Key key = static_cast<Key>(k);
-    if (IsModifier(key) || KeyBindings::IsPad(key) != capturing_pad_ || !platform::input::GetKeyDown(key)) continue;
+    if (IsModifier(key) || KeyBindings::IsPad(key) != capturing_pad_ || !platform::input::GetKeyDown(key))
+      continue;
     const std::string id = capturing_;
     if (capturing_pad_)
       KeyBindings::SetPad(id, key);
@@ -210,8 +211,10 @@ void AccessPage::Awake() {
         Refresh();
       });
   };
-  on_click(crouchButton, [] { AccessOptions::Set(AccessOptions::kHoldCrouch, AccessOptions::HoldCrouch() ? 0 : 1); });
-  on_click(invertButton, [] { AccessOptions::Set(AccessOptions::kInvertLook, AccessOptions::InvertLook() ? 0 : 1); });
+  on_click(crouchButton,
+           [] { AccessOptions::Set(AccessOptions::kHoldCrouch, AccessOptions::HoldCrouch() ? 0 : 1); });
+  on_click(invertButton,
+           [] { AccessOptions::Set(AccessOptions::kInvertLook, AccessOptions::InvertLook() ? 0 : 1); });
   on_click(subtitlesButton, [] { CycleAutoChoice(AccessOptions::kSubtitles); });
   on_click(captionsButton, [] { CycleAutoChoice(AccessOptions::kCaptions); });
   on_click(defaultsButton, [] { AccessOptions::ResetAll(); });
@@ -220,8 +223,10 @@ void AccessPage::Awake() {
 void AccessPage::Refresh() {
   refreshing_ = true;
   // The sliders count steps (scale in fives, look speed in twenty-fives), so a drag lands on them.
-  if (platform::Slider* s = scaleSlider.Get()) s->SetValueWithoutNotify(AccessOptions::InterfaceScalePercent() / 5.0f);
-  if (platform::Text* t = scaleValue.Get()) t->text = std::to_string(AccessOptions::InterfaceScalePercent()) + " %";
+  if (platform::Slider* s = scaleSlider.Get())
+    s->SetValueWithoutNotify(AccessOptions::InterfaceScalePercent() / 5.0f);
+  if (platform::Text* t = scaleValue.Get())
+    t->text = std::to_string(AccessOptions::InterfaceScalePercent()) + " %";
   const int look = AccessOptions::Get(AccessOptions::kLookSpeed);
   if (platform::Slider* s = lookSlider.Get()) s->SetValueWithoutNotify(look / 25.0f);
   if (platform::Text* t = lookValue.Get()) t->text = std::to_string(look) + " %";
