@@ -1,0 +1,221 @@
+// Played by everyone, in the real house through the game's input: the pause one key reaches from
+// every state, crouching while a key is held, the look's speed and direction, the key table's
+// swaps and its store, and the interface's size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/access_options.h"
+#include "core/game_manager.h"
+#include "core/key_bindings.h"
+#include "game/npc/npc_fixture.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "ui/pause_anywhere.h"
+#include "ui/popup_ui_canvas.h"
+
+using namespace sneakout;
+using platform::Key;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+class AccessTest : public npc_testing::NpcTest {
+ protected:
+  // Quit and launch the game again on the same data folder, on to the house.
+  void Relaunch() {
+    engine().Quit();
+    NewEngine();
+    game_testing::ResetStorageStatics();
+    journal_ = platform::ScriptedInput();
+    journal_.AddScreenSize(Now(), 1280, 720);
+    ASSERT_TRUE(engine().LoadSceneNow(0));
+    Wait(3.0);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+  }
+  void PressKey(Key key) {
+    journal_.PressKey(Now(), key);
+    Frame(std::nullopt, std::nullopt);
+    Frame(std::nullopt, std::nullopt);
+  }
+  // Frames rather than seconds: while the game is paused its time stands still.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame(std::nullopt, std::nullopt);
+  }
+  GameState StateNow() { return GameManager::Instance()->_GameState; }
+  bool PauseOpen() { return PopupUICanvas::Existing()->IsPopup(Popup::Pause); }
+  bool Shown(const std::string& path) {
+    const platform::GameObject* object = engine().FindByPath(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object && object->activeInHierarchy();
+  }
+};
+
+}  // namespace
+
+// P pauses and P plays on, from play, from the close-up view of the apple (and back into it, not into
+// play), from over another popup, and in the Loading scene, where it stops the game's time under its
+// own overlay.
+TEST_F(AccessTest, OneKeyPausesFromPlayTheCloseUpAPopupAndTheLoadingScene) {
+  StartTheGame("Easy");
+  const Vec3 apple = At("House/Props/Kitchen/Apple");
+  PutTom(apple.x + 7.0f, apple.z, -90);
+  LookAt(apple);
+  TapOn(apple);
+  Wait(0.3);
+  ASSERT_EQ(StateNow(), GameState::JustLooks);
+  PressKey(Key::P);
+  EXPECT_TRUE(PauseOpen()) << "the close-up view's Esc is its way back; P pauses there";
+  EXPECT_EQ(StateNow(), GameState::Pause);
+  Wait(0.3);
+  PressKey(Key::P);
+  Wait(0.4);
+  EXPECT_EQ(StateNow(), GameState::JustLooks) << "back into the close-up view";
+  EXPECT_TRUE(Shown("HUD/JustLooksUICanvas"));
+  ASSERT_TRUE(PressUi("HUD/JustLooksUICanvas/BtnExit"));
+  Wait(0.5);
+  ASSERT_EQ(StateNow(), GameState::InGame);
+
+  PressKey(Key::P);
+  EXPECT_TRUE(PauseOpen());
+  EXPECT_EQ(StateNow(), GameState::Pause);
+  Wait(0.3);
+  PressKey(Key::P);
+  Wait(0.4);
+  EXPECT_FALSE(PauseOpen());
+  EXPECT_EQ(StateNow(), GameState::InGame);
+
+  // Over the settings (opened from the pause popup): the gamepad's Start does the same.
+  PressKey(Key::Escape);
+  Wait(0.3);
+  ASSERT_TRUE(PressUi("Screens/Popups/Pause/Panel/BtnSetting"));
+  Wait(0.4);
+  ASSERT_TRUE(PopupUICanvas::Existing()->IsPopup(Popup::Setting));
+  PressKey(Key::PadStart);
+  EXPECT_TRUE(PauseOpen());
+  EXPECT_FALSE(PopupUICanvas::Existing()->IsPopup(Popup::Setting));
+  Wait(0.3);
+  PressKey(Key::PadStart);
+  Wait(0.4);
+  EXPECT_EQ(StateNow(), GameState::InGame);
+
+  // The Loading scene has no popups: P stops the game's time under the pause overlay, and P again
+  // lets it run.
+  ASSERT_TRUE(engine().LoadSceneNow(0));
+  Frames(3);
+  auto* pause = engine().FindObjectOfType<PauseAnywhere>();
+  ASSERT_NE(pause, nullptr);
+  PressKey(Key::P);
+  EXPECT_TRUE(pause->IsPausedHere());
+  EXPECT_EQ(engine().time().timeScale, 0.0f);
+  EXPECT_TRUE(Shown("Manager/Pause Anywhere/Overlay"));
+  const double stood = engine().time().time;
+  Frames(30);
+  EXPECT_EQ(engine().time().time, stood) << "the story's time stands still";
+  PressKey(Key::P);
+  EXPECT_EQ(engine().time().timeScale, 1.0f);
+  EXPECT_FALSE(Shown("Manager/Pause Anywhere/Overlay"));
+  Frames(3);
+  EXPECT_GT(engine().time().time, stood);
+}
+
+// With hold-to-crouch on, Tom crouches while C is held and stands when it is let go; off, C toggles.
+// The look speed doubles the turn and inverted look turns the pitch the other way.
+TEST_F(AccessTest, HoldToCrouchAndTheLooksSpeedAndDirection) {
+  StartTheGame("Easy");
+  using B = PlayerHandle::BodyState;
+  AccessOptions::Set(AccessOptions::kHoldCrouch, 1);
+  const int64_t from = Now();
+  journal_.HoldKey(from, from + 30, Key::C);
+  Frames(15);
+  EXPECT_EQ(player_->bodyState, B::Stoop) << "held";
+  Frames(25);
+  EXPECT_EQ(player_->bodyState, B::Erect) << "let go";
+  AccessOptions::Set(AccessOptions::kHoldCrouch, 0);
+  PressKey(Key::C);
+  Frames(10);
+  EXPECT_EQ(player_->bodyState, B::Stoop) << "a press toggles";
+  PressKey(Key::C);
+  Frames(10);
+  EXPECT_EQ(player_->bodyState, B::Erect);
+
+  // One look of 60 pixels to the right and up, at each speed and direction.
+  const auto turn = [&]() {
+    const float yaw = Body().eulerAngles().y;
+    const float pitch = look_->xRotation;
+    journal_.AddLook(Now(), Vec2(60, 60));
+    Frames(1);
+    Frames(20);
+    const float yawed = std::remainder(Body().eulerAngles().y - yaw, 360.0f);
+    return Vec2(yawed, look_->xRotation - pitch);
+  };
+  const Vec2 plain = turn();
+  AccessOptions::Set(AccessOptions::kLookSpeed, 200);
+  const Vec2 fast = turn();
+  AccessOptions::Set(AccessOptions::kInvertLook, 1);
+  const Vec2 inverted = turn();
+  ASSERT_GT(std::fabs(plain.x), 0.5f);
+  EXPECT_NEAR(fast.x, 2 * plain.x, std::fabs(plain.x) * 0.1f);
+  EXPECT_LT(plain.y * inverted.y, 0) << "inverted look pitches the other way";
+  EXPECT_NEAR(inverted.x, fast.x, std::fabs(fast.x) * 0.1f) << "and turns the same way";
+}
+
+// Binding a key another action of the same screen holds swaps the two; the close-up view's actions
+// may share play's keys. A broken stored value is the default again, with a warning. Defaults restore
+// every action. The choices outlive the process.
+TEST_F(AccessTest, TheKeyTableSwapsWithinAScreenAndKeepsItsChoices) {
+  StartTheGame("Easy");
+  KeyBindings::SetKey("Interact", {Key::M});
+  EXPECT_EQ(KeyBindings::KeyOf("Interact"), (KeyBindings::Press{Key::M}));
+  EXPECT_EQ(KeyBindings::KeyOf("Map"), (KeyBindings::Press{Key::E})) << "the map takes the interaction's old key";
+  KeyBindings::SetKey("Take", {Key::M});
+  EXPECT_EQ(KeyBindings::KeyOf("Interact"), (KeyBindings::Press{Key::M})) << "the close-up view is another screen";
+  KeyBindings::SetKey("Speed", {Key::Alpha1, true});
+  EXPECT_EQ(KeyBindings::KeyOf("Slot1"), (KeyBindings::Press{Key::Alpha1})) << "Shift+1 and 1 swapped";
+  EXPECT_EQ(KeyBindings::Label("Speed"), "\u21E71");
+  KeyBindings::SetKey("Pause", {Key::P});
+  EXPECT_EQ(KeyBindings::KeyOf("PauseAnywhere"), (KeyBindings::Press{Key::Escape})) << "the pause of every screen";
+  KeyBindings::SetPad("Hint", Key::PadA);
+  EXPECT_EQ(KeyBindings::PadOf("Interact"), Key::PadY);
+
+  Relaunch();
+  EXPECT_EQ(KeyBindings::KeyOf("Interact"), (KeyBindings::Press{Key::M}));
+  EXPECT_EQ(KeyBindings::PadOf("Hint"), Key::PadA);
+  {
+    platform::log::Capture log;
+    engine().settings().SetInt("bind_Map", 9999);
+    engine().settings().SetInt("bind_Hint_pad", static_cast<int>(Key::E));
+    EXPECT_EQ(KeyBindings::KeyOf("Map"), (KeyBindings::Press{Key::M}));
+    EXPECT_EQ(KeyBindings::PadOf("Hint"), Key::PadY);
+    EXPECT_EQ(log.Count("[KeyBindings] bind_Map holds no key"), 1u);
+  }
+  KeyBindings::ResetAll();
+  for (const KeyBindings::Action& a : KeyBindings::Actions()) {
+    EXPECT_EQ(KeyBindings::KeyOf(a.id), a.key) << a.id;
+    EXPECT_EQ(KeyBindings::PadOf(a.id), a.pad) << a.id;
+  }
+}
+
+// At 150 % the HUD's buttons are half as large again on the screen and keep their corner; the home
+// screen's and the popups' canvas keeps its size.
+TEST_F(AccessTest, TheInterfaceAtItsLargestKeepsItsCorners) {
+  StartTheGame("Easy");
+  const auto rect_of = [&](const std::string& path) {
+    return engine().FindByPath(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+  };
+  const platform::Rect pause = rect_of("HUD/GameUICanvas/Handle/BtnPause");
+  const platform::Rect popup = rect_of("Screens/Popups/Pause/Panel");
+  AccessOptions::Set(AccessOptions::kInterfaceScale, 150);
+  Frames(2);
+  const platform::Rect large = rect_of("HUD/GameUICanvas/Handle/BtnPause");
+  EXPECT_NEAR(large.width, pause.width * 1.5f, 1.0f);
+  // Anchored top-right: its right edge keeps its distance to the screen's, scaled.
+  EXPECT_NEAR(1280 - (large.x + large.width), (1280 - (pause.x + pause.width)) * 1.5f, 1.5f);
+  EXPECT_NEAR(rect_of("Screens/Popups/Pause/Panel").width, popup.width, 0.5f);
+  AccessOptions::Set(AccessOptions::kInterfaceScale, 500);
+  EXPECT_EQ(AccessOptions::InterfaceScalePercent(), 150) << "kept to its range";
+}
