@@ -1,6 +1,8 @@
 #include "app/run_services.h"
 
 #include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+#include "core/access_options.h"
 #include "core/run_services.h"
 #include "monetization/ad_manager.h"
 #include "monetization/firebase_manager.h"
@@ -188,6 +190,11 @@ void InstallRunServices() {
     const PathDrawer* drawer = PathDrawer::Existing();
     return drawer ? drawer->positions : std::vector<platform::Vec3>{};
   };
+  // Subtitles and captions come on by themselves while the effects are silent (the sound slider at 0).
+  AccessOptions::SetSoundOffQuery([] {
+    const SoundManager* sounds = SoundManager::Existing();
+    return sounds && sounds->_audioVolume <= 0.001f;
+  });
 }
 
 }  // namespace sneakout

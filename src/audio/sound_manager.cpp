@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/heard_sounds.h"
 #include "audio/located_sound.h"
 #include "persistence/runtime_storage_data.h"
 #include "platform/engine.h"
@@ -77,6 +78,7 @@ void SoundManager::PlayOnShot(const Clip& clip, float /*volume*/) {
 
 void SoundManager::PlaySound(::sneakout::Sound id, float volumeMultiply) {
   if (id == ::sneakout::Sound::None) return;
+  HeardSounds::OnSound.Raise(id, platform::Vec3(0), false);
   PlayOnShot(id, volumeMultiply);
 }
 
@@ -95,6 +97,7 @@ void SoundManager::EnsureFreeEmitter() {
 void SoundManager::PlaySoundAtLocation(::sneakout::Sound id, platform::Vec3 worldPosition,
                                        float volumeMultiply) {
   if (id == ::sneakout::Sound::None) return;
+  HeardSounds::OnSound.Raise(id, worldPosition, true);
   EnsureFreeEmitter();
   Clip clip = ConvertToClip(id);
   if (!clip) return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/heard_sounds.h"
 #include "audio/music_manager.h"
 #include "audio/sound_manager.h"
 #include "core/static_variable.h"
@@ -34,6 +35,7 @@ void SayOwn(platform::AudioSource* source, const Clips& clips, std::initializer_
             std::string_view who) {
   auto clip = PickLine(clips, indices, who);
   if (!clip || !source) return;
+  HeardSounds::Spoken(*clip, source->transform()->position(), true);
   source->clip = std::move(clip);
   source->volume = kOwnLineVolume;
   source->loop = false;
@@ -43,6 +45,7 @@ void SayOwn(platform::AudioSource* source, const Clips& clips, std::initializer_
 void SayThroughSoundManager(const Clips& clips, std::initializer_list<int> indices, std::string_view who) {
   auto clip = PickLine(clips, indices, who);
   if (!clip) return;
+  HeardSounds::Spoken(*clip, platform::Vec3(0), false);
   if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOnShot(clip, 1);
 }
 

@@ -1,5 +1,7 @@
 #include "player/player_sound_handle.h"
 
+#include "audio/heard_sounds.h"
+
 namespace sneakout {
 namespace {
 
@@ -14,6 +16,7 @@ void PlayerSoundHandle::PlayLine(size_t index) {
 void PlayerSoundHandle::Play(const std::shared_ptr<platform::AudioClip>& clip) {
   platform::AudioSource* source = _audioSource.Get();
   if (!source || !clip) return;
+  HeardSounds::Spoken(*clip, source->transform()->position(), false);
   source->volume = kVoiceVolume;
   source->loop = false;
   source->PlayOneShot(clip);

@@ -1,6 +1,7 @@
 #include "ui/ui_registration.h"
 
 #include "platform/registry.h"
+#include "ui/caption_system.h"
 #include "ui/computer_popup.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/gold_ui_canvas.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes(platform::Registry& r) {
   r.Add<HudButton>("HudButton");
   r.Add<PauseAnywhere>("PauseAnywhere");
   r.Add<InterfaceScaler>("InterfaceScaler");
+  r.Add<CaptionSystem>("CaptionSystem");
   r.Add<SettingsPage>("SettingsPage");
   r.Add<ControlsPage>("ControlsPage");
   r.Add<AccessPage>("AccessPage");

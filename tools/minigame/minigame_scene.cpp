@@ -480,6 +480,7 @@ std::unique_ptr<Node> Hud() {
   hud->Add("CanvasScaler", Json{{"uiScaleMode", "ScaleWithScreenSize"},
                                 {"referenceResolution", Json::array({1920, 1080})},
                                 {"matchWidthOrHeight", 0.5f}});
+  hud->Add("InterfaceScaler");  // the player's interface size
   hud->Add("KeyControls");
   Node& pad = Rect(*hud, "LookPad", {0.35f, 0}, {1, 1}, {0, 0}, {0, 0});
   pad.Add("Image", Json{{"color", Json::array({1, 1, 1, 0})}});

@@ -3,17 +3,26 @@
 // swaps and its store, and the interface's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "audio/sound_manager.h"
 #include "core/access_options.h"
 #include "core/game_manager.h"
 #include "core/key_bindings.h"
 #include "game/npc/npc_fixture.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/ui.h"
+#include "ui/caption_system.h"
+#include "ui/game_ui_canvas.h"
+#include "ui/item_ui_canvas.h"
 #include "ui/pause_anywhere.h"
 #include "ui/popup_ui_canvas.h"
 
@@ -218,4 +227,130 @@ TEST_F(AccessTest, TheInterfaceAtItsLargestKeepsItsCorners) {
   EXPECT_NEAR(rect_of("Screens/Popups/Pause/Panel").width, popup.width, 0.5f);
   AccessOptions::Set(AccessOptions::kInterfaceScale, 500);
   EXPECT_EQ(AccessOptions::InterfaceScalePercent(), 150) << "kept to its range";
+}
+
+namespace {
+
+class CaptionsTest : public AccessTest {
+ protected:
+  CaptionSystem& Captions() { return *engine().FindObjectOfType<CaptionSystem>(); }
+  bool CaptionHas(const std::string& part) {
+    for (const std::string& line : Captions().Captions())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  platform::Rect RectOf(const std::string& path) {
+    return engine().FindByPath(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+  }
+  static bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+  // The mother on her way out of the kitchen, walking; Tom ahead of her on it, turned so that she is
+  // on his left.
+  void MotherWalksTowardsTom() {
+    Quiet();
+    platform::LineRenderer& line =
+        *engine().FindByPath("House/MotherWay/4")->GetComponent<platform::LineRenderer>();
+    const Vec3 from = line.WorldPosition(0);
+    const Vec3 ahead = line.WorldPosition(std::min(2, line.positionCount() - 1));
+    const Vec3 along = glm::normalize(Vec3(ahead.x - from.x, 0, ahead.z - from.z));
+    const Vec3 tom = from + along * 30.0f;
+    const float towards_her = glm::degrees(std::atan2(from.x - tom.x, from.z - tom.z));
+    PutTom(tom.x, tom.z, towards_her + 90, true);  // crouched, so she neither sees nor hears him soon
+    Mother()._lineObject = line.transform();
+    Mother()._lineRenderer = &line;
+    Mother()._wayIndex = "4";
+    Mother().currentPointIndex = 0;
+    Mother().transform()->SetPosition(from);
+    Mother()._state = npc_testing::State::Move;
+    Mother().onAniamtion("Walk");
+  }
+};
+
+}  // namespace
+
+// A parent walking towards Tom raises a footstep caption that says who and from which side; none
+// without captions, which come on by themselves once the sound is turned off.
+TEST_F(CaptionsTest, AParentWalkingTowardsTomRaisesAFootstepCaptionWithItsSide) {
+  Start("Hard");
+  MotherWalksTowardsTom();
+  Wait(0.5);
+  EXPECT_TRUE(Captions().Captions().empty()) << "off while the sound plays and nobody chose";
+  AccessOptions::Set(AccessOptions::kCaptions, 1);
+  Wait(0.2);
+  EXPECT_TRUE(CaptionHas("Mother: footsteps, walking (left)"))
+      << (Captions().Captions().empty() ? "none" : Captions().Captions()[0]);
+  EXPECT_TRUE(Shown("HUD/Captions/Sounds"));
+  // Turned about, she is on his right.
+  Body().SetEulerAngles({0, Body().eulerAngles().y + 180, 0});
+  Wait(0.2);
+  EXPECT_TRUE(CaptionHas("Mother: footsteps, walking (right)"));
+
+  // Without a choice they follow the sound: off with it on, on with it off.
+  engine().settings().DeleteKey(AccessOptions::kCaptions);
+  Wait(1.0);
+  EXPECT_FALSE(Shown("HUD/Captions/Sounds"));
+  SoundManager::Instance()->VolumeChange(0);
+  Wait(0.2);
+  EXPECT_TRUE(CaptionHas("Mother: footsteps"));
+}
+
+// The dog's bark, a door opening near Tom and the door bell are captioned; a door far away is not.
+// Tom's crouch line is a subtitle, low in the middle: neither box covers the crosshair or the mission
+// panel, at 100 % and at 150 %.
+TEST_F(CaptionsTest, SoundsAndLinesAreCaptionedClearOfTheCrosshairAndTheMissionPanel) {
+  Start("Easy");
+  AccessOptions::Set(AccessOptions::kCaptions, 1);
+  AccessOptions::Set(AccessOptions::kSubtitles, 1);
+  const Vec3 near = Body().position() + Body().forward() * 10.0f;
+  SoundManager::Instance()->PlaySoundAtLocation(Sound::OpenDoor, Body().position() + Vec3(200, 0, 0), 1);
+  Wait(0.1);
+  EXPECT_FALSE(CaptionHas("Door opening")) << "too far to hear";
+  SoundManager::Instance()->PlaySoundAtLocation(Sound::OpenDoor, near, 1);
+  SoundManager::Instance()->PlaySoundAtLocation(Sound::DogBraking, Body().position() - Body().forward() * 20.0f, 1);
+  if (auto* bar = engine().FindObjectOfType<ItemUICanvas>()) bar->CreateItemTimer("DoorBell", 0.2f);
+  Wait(0.5);
+  EXPECT_TRUE(CaptionHas("Door opening (ahead)"));
+  EXPECT_TRUE(CaptionHas("Dog barking (behind)"));
+  EXPECT_TRUE(CaptionHas("Door bell ringing"));
+
+  // Five seconds in his room, Tom says what he must do.
+  Wait(5.3);
+  EXPECT_EQ(Captions().Subtitle(), "Tom: I have to get out of here.");
+  ASSERT_TRUE(Shown("HUD/Captions/Subtitle"));
+  engine().FindByPath("HUD/GameUICanvas/Handle/MissionPanel")->SetActive(true);
+  for (const int percent : {100, 150}) {
+    AccessOptions::Set(AccessOptions::kInterfaceScale, percent);
+    SoundManager::Instance()->PlaySoundAtLocation(Sound::DogBraking, near, 1);
+    Frames(3);
+    const platform::Rect panel = RectOf("HUD/GameUICanvas/Handle/MissionPanel");
+    const platform::Rect crosshair{640 - 24, 360 - 24, 48, 48};
+    for (const char* box : {"HUD/Captions/Sounds", "HUD/Captions/Subtitle"}) {
+      ASSERT_TRUE(Shown(box)) << box;
+      const platform::Rect r = RectOf(box);
+      EXPECT_FALSE(Overlap(r, panel)) << box << " over the mission panel at " << percent << " %";
+      EXPECT_FALSE(Overlap(r, crosshair)) << box << " over the crosshair at " << percent << " %";
+      EXPECT_GE(r.x, 0) << box;
+      EXPECT_LE(r.x + r.width, 1280) << box;
+    }
+  }
+}
+
+// The captions' fragment of the translation table holds every text the captions show, the same
+// English, and all six languages of each; its ids keep to the captions' range.
+TEST(CaptionTexts, TheCaptionsFragmentHoldsEveryTextInSixLanguages) {
+  std::ifstream file(std::string(SNEAKOUT_ASSET_DIR) + "/lang/captions.json");
+  ASSERT_TRUE(file) << "assets/lang/captions.json";
+  const nlohmann::json table = nlohmann::json::parse(file);
+  ASSERT_EQ(table.size(), CaptionSystem::Texts().size());
+  for (const CaptionSystem::CaptionText& t : CaptionSystem::Texts()) {
+    const auto entry = std::find_if(table.begin(), table.end(), [&](const nlohmann::json& e) { return e["ID"] == t.id; });
+    ASSERT_NE(entry, table.end()) << t.id;
+    EXPECT_GE(t.id, 9000);
+    EXPECT_LT(t.id, 10000);
+    EXPECT_EQ((*entry)["defaultText"], t.key);
+    EXPECT_EQ((*entry)["English"], t.english);
+    for (const char* language : {"China", "France", "Japan", "Portuguese", "Spanish"})
+      EXPECT_FALSE((*entry).value(language, std::string()).empty()) << t.key << " in " << language;
+  }
 }
