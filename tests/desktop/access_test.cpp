@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/sound_manager.h"
 #include "core/access_options.h"
 #include "core/game_manager.h"
 #include "core/key_bindings.h"
@@ -152,4 +153,56 @@ TEST_F(AccessDesk, TheInteractionBoundToKOnTheControlsPageUsesKAndNotEAndStaysSo
   EXPECT_EQ(plate_next, "K");
   EXPECT_FALSE(out_after_e2) << "E is still nothing after a restart";
   EXPECT_TRUE(out_after_k2) << "K still interacts after a restart";
+}
+
+// In play with subtitles and captions on: Tom's line in his room is drawn low in the middle and the
+// dog's bark behind him high, right of the middle (the picture is kept).
+TEST_F(AccessDesk, TheSubtitleAndTheCaptionsAreDrawnInPlay) {
+  const fs::path shot = out_ / "access-subtitles.png";
+  fs::remove(shot);
+  platform::Rect subtitle, captions;
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Do([](platform::Engine&) {
+                  sneakout::AccessOptions::Set(sneakout::AccessOptions::kSubtitles, 1);
+                  sneakout::AccessOptions::Set(sneakout::AccessOptions::kCaptions, 1);
+                }),
+                DeskPlayer::Until([](platform::Engine& engine) {
+                  const auto* box = engine.FindByPath("HUD/Captions/Subtitle");
+                  return box && box->activeInHierarchy();
+                }),
+                DeskPlayer::Do([](platform::Engine&) {
+                  sneakout::SoundManager::Instance()->PlaySoundAtLocation(
+                      sneakout::Sound::DogBraking, Body().position() - Body().forward() * 15.0f, 1);
+                }),
+                DeskPlayer::Wait(0.2),
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  const auto window_rect = [&](const char* path) {
+                    platform::Rect r = engine.FindByPath(path)->GetComponent<platform::RectTransform>()->ScreenRect();
+                    r.y = platform::ScreenOf(engine).height - (r.y + r.height);
+                    return r;
+                  };
+                  subtitle = window_rect("HUD/Captions/Subtitle");
+                  captions = window_rect("HUD/Captions/Sounds");
+                }),
+                Capture(shot),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  const Picture p = Read(shot);
+  ASSERT_EQ(p.width, kWidth);
+  const auto white_in = [&](const platform::Rect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        const platform::Color c = p.At(x, y);
+        if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(white_in(subtitle), 200) << "the line's letters";
+  EXPECT_GT(white_in(captions), 200) << "the bark's caption";
+  EXPECT_GT(subtitle.y, kHeight / 2) << "below the middle";
+  EXPECT_LT(captions.y + captions.height, kHeight / 2) << "above the middle";
 }

@@ -503,12 +503,12 @@ std::unique_ptr<Node> Hud() {
       .Add("Text", Json{{"text", ""}, {"fontSize", 36}, {"alignment", "MiddleCenter"}, {"color", "#FFFFFF"},
                         {"bold", true}, {"raycastTarget", false}});
   Node& clock_plate = Rect(chore, "Clock Plate", {1, 1}, {1, 1}, {-150, -90}, {240, 110});
-  clock_plate.Add("Image", Json{{"color", "#10141CB0"}, {"raycastTarget", false}});
+  clock_plate.Add("Image", Json{{"color", "#10141CE6"}, {"raycastTarget", false}});
   Rect(clock_plate, "Clock", {0, 0}, {1, 1}, {0, 0}, {0, 0})
       .Add("Text", Json{{"text", "01:30"}, {"fontSize", 60}, {"alignment", "MiddleCenter"}, {"color", "#F2B33D"},
                         {"bold", true}, {"raycastTarget", false}});
   Node& skip = Rect(chore, "Skip", {1, 1}, {1, 1}, {-150, -220}, {240, 96});
-  skip.Add("Image", Json{{"color", "#2A9D8F"}});
+  skip.Add("Image", Json{{"color", "#1B6B61"}});  // dark enough for white text
   skip.Add("Button");
   Node& skip_label = Rect(skip, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
   skip_label.Add("Text", Json{{"text", "SKIP"}, {"fontSize", 34}, {"alignment", "MiddleCenter"},

@@ -25,8 +25,11 @@ AMBER = [0.95, 0.7, 0.24, 1]
 DARK = [0.09, 0.1, 0.14, 0.96]
 SLATE = [0.2, 0.23, 0.3, 1]
 WHITE = "#FFFFFF"
-GREEN = [0.3, 0.75, 0.4, 1]
-RED = [0.85, 0.25, 0.22, 1]
+# Text on a control reads at 4.5:1 at least and a mark at 3:1 (the contrast test checks every pair):
+# white on green and red, dark on amber.
+GREEN = [0.1, 0.45, 0.2, 1]
+RED = [0.72, 0.16, 0.14, 1]
+INK = "#1A1D24"
 
 
 def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
@@ -88,6 +91,8 @@ def label_plain(name, value, size, pos=(0, 0), box=(600, 60), bold=False):
 
 def button(name, caption, action, target, pos, size=(340, 96), color=AMBER, key=None, key_tag=None,
            argument=None, home=False, anchor=(0.5, 0.5), icon=None, caption_size=36, caption_color=WHITE):
+    if color == AMBER and caption_color == WHITE:
+        caption_color = INK
     b = {"type": "PopupButton", "action": action}
     b["home" if home else "popup"] = target
     if argument is not None:
@@ -183,9 +188,10 @@ def language_option(language, x):
 
 def page_button(name, caption, pos, size=(300, 80), color=SLATE):
     """A button of a Settings page: its page adds the listener; "Text" shows its caption or choice."""
+    ink = INK if color == AMBER else WHITE
     return {"name": name, "components": [rect((0.5, 0.5), pos, size), image(color, PLATE, sliced=True),
                                          {"type": "Button"}, {"type": "SoundButton", "_audio": CLICK}],
-            "children": [{"name": "Text", "components": [rect(stretch=True), text(caption, 30, bold=True)]}]}
+            "children": [{"name": "Text", "components": [rect(stretch=True), text(caption, 30, ink, bold=True)]}]}
 
 
 def page_slider(base, name, y, low, high):
@@ -321,7 +327,7 @@ def computer_popup():
             {"type": "InputField", "characterLimit": 8, "textComponent": base + "/Login/Password/Text",
              "placeholder": base + "/Login/Password/Placeholder"}],
          "children": [
-             {"name": "Placeholder", "components": [rect(stretch=True)] + text_components("Password", 38, "#8A8F9A")},
+             {"name": "Placeholder", "components": [rect(stretch=True)] + text_components("Password", 38, "#5F6470")},
              {"name": "Text", "components": [rect(stretch=True), text("", 44, "#1A1D24", bold=True)]}]},
         {"name": "Wrong", "active": False, "components": [rect((0.5, 0.5), (-330, -110), (520, 56)),
                                                           image(RED, PLATE, sliced=True, raycast=False)],
