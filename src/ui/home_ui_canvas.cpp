@@ -9,6 +9,7 @@
 #include "core/run_services.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/log.h"
+#include "ui/chosen_mark.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/popups.h"
 #include "world/language_localization_data.h"
@@ -59,6 +60,7 @@ void HomeUICanvas::SelectModeButton(const std::string& mode) {
     if (!button) continue;
     if (auto* image = button->GetComponent<platform::Image>())
       image->color = button->name() == mode ? platform::Color{0, 1, 0, 1} : platform::Color{1, 1, 1, 1};
+    ShowChosen(*button, button->name() == mode);
   }
   ShowModeInfo(mode);
 }

@@ -16,6 +16,7 @@
 #include "pools/pool_name.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "ui/chosen_mark.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
@@ -120,6 +121,7 @@ void DiffcultyPopup::Mode(const std::string& value) {
     platform::GameObject* button = handle.Get();
     if (!button) continue;
     if (auto* image = button->GetComponent<platform::Image>()) image->color = button->name() == value ? kPopupChosenTint : kPopupOtherTint;
+    ShowChosen(*button, button->name() == value);
   }
   mode = value;
   platform::Text* info = _infoMode.Get();

@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "ui/caption_system.h"
 #include "ui/computer_popup.h"
+#include "ui/focus_label.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/gold_ui_canvas.h"
 #include "ui/home_ui_canvas.h"
@@ -28,6 +29,7 @@ void RegisterUiTypes(platform::Registry& r) {
   r.Add<PauseAnywhere>("PauseAnywhere");
   r.Add<InterfaceScaler>("InterfaceScaler");
   r.Add<CaptionSystem>("CaptionSystem");
+  r.Add<FocusLabel>("FocusLabel");
   r.Add<SettingsPage>("SettingsPage");
   r.Add<ControlsPage>("ControlsPage");
   r.Add<AccessPage>("AccessPage");

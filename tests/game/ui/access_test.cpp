@@ -15,6 +15,7 @@
 #include "core/access_options.h"
 #include "core/game_manager.h"
 #include "core/key_bindings.h"
+#include "core/static_variable.h"
 #include "game/npc/npc_fixture.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -353,4 +354,38 @@ TEST(CaptionTexts, TheCaptionsFragmentHoldsEveryTextInSixLanguages) {
     for (const char* language : {"China", "France", "Japan", "Portuguese", "Spanish"})
       EXPECT_FALSE((*entry).value(language, std::string()).empty()) << t.key << " in " << language;
   }
+}
+
+// What is chosen and what is aimed at are told in words too: the chosen mode's caption is marked on
+// the home screen, and the name of the object in reach shows under the crosshair.
+TEST_F(AccessTest, TheChosenModeAndTheFocusAreToldInWords) {
+  StartTheGame("Easy");
+  // Before the bedroom's dresser, looking at its top drawer.
+  const Vec3 drawer = At("House/Props/Bedroom/Dresser/Drawer_1/Front_1");
+  const Vec3 stand = drawer + engine().FindByPath("House/Props/Bedroom/Dresser")->transform()->forward() * 5.9f;
+  PutTom(stand.x, stand.z, glm::degrees(std::atan2(drawer.x - stand.x, drawer.z - stand.z)));
+  LookAt(drawer);
+  Wait(1.2);  // the focus is looked for once a second
+  ASSERT_NE(GameManager::Instance()->_ObjectId, PoolName::None);
+  EXPECT_TRUE(Shown("HUD/Captions/FocusPlate"));
+  EXPECT_EQ(engine().FindByPath("HUD/Captions/FocusName")->GetComponent<platform::Text>()->text,
+            StaticVariable::AddSpaceBeforeUppercase(platform::EnumToString(GameManager::Instance()->_ObjectId)));
+  PutTom(stand.x, stand.z, glm::degrees(std::atan2(stand.x - drawer.x, stand.z - drawer.z)));  // turned away
+  Wait(1.2);
+  EXPECT_FALSE(Shown("HUD/Captions/FocusName"));
+
+  Relaunch();
+  ASSERT_EQ(StateNow(), GameState::Home);
+  ASSERT_TRUE(PressUi("Screens/HomeUICanvas/Modes/Normal"));
+  const auto caption = [&](const char* mode) {
+    return engine()
+        .FindByPath(std::string("Screens/HomeUICanvas/Modes/") + mode + "/Label")
+        ->GetComponent<platform::Text>()
+        ->text;
+  };
+  EXPECT_EQ(caption("Normal"), "\u00BB NORMAL \u00AB");
+  EXPECT_EQ(caption("Easy"), "EASY");
+  ASSERT_TRUE(PressUi("Screens/HomeUICanvas/Modes/Easy"));
+  EXPECT_EQ(caption("Normal"), "NORMAL");
+  EXPECT_EQ(caption("Easy"), "\u00BB EASY \u00AB");
 }
