@@ -277,6 +277,7 @@ bool KeyBindings::MenuKeyDown(Key key) {
   if (platform::input::GetKeyDown(key)) return true;
   if (key == Key::Return) return platform::input::GetKeyDown(Key::PadA);
   if (key == Key::Escape) return platform::input::GetKeyDown(Key::PadB);
+  if (key == Key::Space) return platform::input::GetKeyDown(Key::PadX);
   return false;
 }
 

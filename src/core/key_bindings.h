@@ -5,8 +5,8 @@
 // "bind_<id>_pad"). The HUD's buttons show the key on their key plate, and what reads a press asks
 // here by the action's id, so a rebinding reaches every reader at once.
 //
-// A gamepad button arrives as a Pad key (platform/input.h). Popups and menus keep their own fixed
-// keys (Enter, Esc); MenuKeyDown gives them the gamepad's A and B as those.
+// A gamepad button arrives as a Pad key (platform/input.h). Popups, menus and the story keep their
+// own fixed keys (Enter, Esc, Space); MenuKeyDown gives them the gamepad's A, B and X as those.
 //
 // Two actions of one group never share a key or a button: binding a key that another action of the
 // group holds gives that action the key this one had (a swap). Groups are the screens that are
@@ -63,7 +63,8 @@ class KeyBindings {
   static std::string PadLabel(platform::Key pad);
   static std::string Label(std::string_view id) { return KeyLabel(KeyOf(id)); }
 
-  // Enter and Esc of popups and menus, with the gamepad's A (Enter) and B (Esc) as the same.
+  // Enter, Esc and Space of popups, menus and the opening story, with the gamepad's A (Enter), B (Esc)
+  // and X (Space, the story's skip) as the same.
   static bool MenuKeyDown(platform::Key key);
 
   // While the Controls page waits for the key to bind, no other reader takes it.

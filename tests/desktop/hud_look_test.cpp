@@ -286,9 +286,10 @@ TEST_F(HudLook, ThePointerBehindTomKeepsToTheEdge) {
   EXPECT_TRUE(marker.x < 60 || marker.x + marker.width > kWidth - 60 || marker.y < 60 ||
               marker.y + marker.height > kHeight - 60)
       << "at " << marker.x << ", " << marker.y;
-  // The amber arrow is drawn there.
-  const int amber = CountIn(p, marker, [](platform::Color k) { return k.r > 0.85f && k.g > 0.6f && k.b < 0.4f; });
-  EXPECT_GT(amber, 100);
+  // The orange arrow (a colour that reads over the lightest and the darkest wall) is drawn there.
+  const int orange =
+      CountIn(p, marker, [](platform::Color k) { return k.r > 0.8f && k.g > 0.35f && k.g < 0.55f && k.b < 0.2f; });
+  EXPECT_GT(orange, 100);
 }
 
 // Esc in play: the pause popup punches in over the HUD, its amber resume button drawn in the window,

@@ -174,11 +174,20 @@ TEST_F(AccessTest, HoldToCrouchAndTheLooksSpeedAndDirection) {
   EXPECT_NEAR(inverted.x, fast.x, std::fabs(fast.x) * 0.1f) << "and turns the same way";
 }
 
-// Binding a key another action of the same screen holds swaps the two; the close-up view's actions
+// The gamepad's B leaves a popup. Binding a key another action of the same screen holds swaps the two; the close-up view's actions
 // may share play's keys. A broken stored value is the default again, with a warning. Defaults restore
 // every action. The choices outlive the process.
 TEST_F(AccessTest, TheKeyTableSwapsWithinAScreenAndKeepsItsChoices) {
   StartTheGame("Easy");
+  // A popup's Esc and Enter are the gamepad's B and A as well.
+  PressKey(Key::Escape);
+  Wait(0.3);
+  ASSERT_TRUE(PauseOpen());
+  PressKey(Key::PadB);
+  Wait(0.4);
+  EXPECT_FALSE(PauseOpen());
+  EXPECT_EQ(StateNow(), GameState::InGame);
+
   KeyBindings::SetKey("Interact", {Key::M});
   EXPECT_EQ(KeyBindings::KeyOf("Interact"), (KeyBindings::Press{Key::M}));
   EXPECT_EQ(KeyBindings::KeyOf("Map"), (KeyBindings::Press{Key::E})) << "the map takes the interaction's old key";
