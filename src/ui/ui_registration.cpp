@@ -15,6 +15,7 @@
 #include "ui/popup_button.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/popups.h"
+#include "ui/power_countdown.h"
 #include "ui/pause_anywhere.h"
 #include "ui/screen_system.h"
 #include "ui/settings_pages.h"
@@ -30,6 +31,7 @@ void RegisterUiTypes(platform::Registry& r) {
   r.Add<InterfaceScaler>("InterfaceScaler");
   r.Add<CaptionSystem>("CaptionSystem");
   r.Add<FocusLabel>("FocusLabel");
+  r.Add<PowerCountdown>("PowerCountdown");
   r.Add<SettingsPage>("SettingsPage");
   r.Add<ControlsPage>("ControlsPage");
   r.Add<AccessPage>("AccessPage");

@@ -398,3 +398,19 @@ TEST_F(AccessTest, TheChosenModeAndTheFocusAreToldInWords) {
   EXPECT_EQ(caption("Normal"), "NORMAL");
   EXPECT_EQ(caption("Easy"), "\u00BB EASY \u00AB");
 }
+
+// A support power counts its seconds down in its caption while it works, and the caption is its own
+// again when it ends.
+TEST_F(AccessTest, ASupportPowerCountsItsSecondsInItsCaption) {
+  StartTheGame("Easy");
+  const auto caption = [&] {
+    return engine().FindByPath("HUD/GameUICanvas/Handle/BtnSpeed/Label")->GetComponent<platform::Text>()->text;
+  };
+  const std::string idle = caption();
+  PressKey(Key::Alpha1);
+  EXPECT_EQ(caption(), idle + " 10");
+  Wait(3.0);
+  EXPECT_EQ(caption(), idle + " 7");
+  Wait(7.5);
+  EXPECT_EQ(caption(), idle);
+}
