@@ -139,6 +139,17 @@ def title(value, y, size=64):
     return label("Title", value, size, (0, y), (1000, 90), bold=True, color="#F2B33D")
 
 
+def slider_track():
+    """A slider's track, fill and handle, which its Slider moves (fillRect, handleRect)."""
+    return [
+        {"name": "Background", "components": [rect(stretch=True), image(SLATE, PLATE, sliced=True)]},
+        {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [0, 0]}, image(AMBER, PLATE, sliced=True, raycast=False)]},
+        # The slider stretches the handle over its height: 36 + 20 makes it round.
+        {"name": "Handle", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 1],
+                                           "sizeDelta": [56, 20]}, image(WHITE, DISC)]}]
+
+
 def slider(name, caption, y):
     path = "./Popups/Setting/Panel/" + name
     return {"name": name, "components": [rect((0.5, 0.5), (80, y), (560, 36)),
@@ -147,14 +158,7 @@ def slider(name, caption, y):
             "children": [
                 {"name": "Caption", "components": [rect((0, 0.5), (-40, 0), (260, 60), pivot=(1, 0.5))] +
                  text_components(caption, 34, align="MiddleRight", bold=True)},
-                {"name": "Background", "components": [rect(stretch=True), image(SLATE, PLATE, sliced=True)]},
-                {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                 "sizeDelta": [0, 0]}, image(AMBER, PLATE, sliced=True,
-                                                                            raycast=False)]},
-                # The slider stretches the handle over its height: 36 + 20 makes it round.
-                {"name": "Handle", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
-                                                   "anchorMax": [1, 1], "sizeDelta": [56, 20]},
-                                                  image(WHITE, DISC)]}]}
+            ] + slider_track()}
 
 
 def graphic_option(name, x):
@@ -199,14 +203,7 @@ def page_slider(base, name, y, low, high):
     return {"name": name, "components": [rect((0.5, 0.5), (60, y), (460, 36)),
                                          {"type": "Slider", "fillRect": path + "/Fill", "handleRect": path + "/Handle",
                                           "minValue": low, "maxValue": high, "wholeNumbers": True, "value": low}],
-            "children": [
-                {"name": "Background", "components": [rect(stretch=True), image(SLATE, PLATE, sliced=True)]},
-                {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                 "sizeDelta": [0, 0]}, image(AMBER, PLATE, sliced=True,
-                                                                            raycast=False)]},
-                {"name": "Handle", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
-                                                   "anchorMax": [1, 1], "sizeDelta": [56, 20]},
-                                                  image(WHITE, DISC)]}]}
+            "children": slider_track()}
 
 
 def settings_page_buttons():

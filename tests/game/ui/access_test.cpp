@@ -36,17 +36,6 @@ namespace {
 
 class AccessTest : public npc_testing::NpcTest {
  protected:
-  // Quit and launch the game again on the same data folder, on to the house.
-  void Relaunch() {
-    engine().Quit();
-    NewEngine();
-    game_testing::ResetStorageStatics();
-    journal_ = platform::ScriptedInput();
-    journal_.AddScreenSize(Now(), 1280, 720);
-    ASSERT_TRUE(engine().LoadSceneNow(0));
-    Wait(3.0);
-    ASSERT_NE(GameManager::Instance(), nullptr);
-  }
   void PressKey(Key key) {
     journal_.PressKey(Now(), key);
     Frame(std::nullopt, std::nullopt);
