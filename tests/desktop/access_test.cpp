@@ -70,13 +70,13 @@ class AccessDesk : public testing::Test {
 }  // namespace
 
 // Pause, Settings, Controls: a click on the interaction's key and K bind it to K (the picture of the
-// page is kept). Back in play, E on the drawer does nothing and K opens it; the HUD's button shows K.
+// page is kept); on the Access page a click makes the crouch key a hold. Back in play, E on the drawer does nothing and K opens it; the HUD's button shows K.
 // On the next launch K is still the interaction's, and E still nothing.
 TEST_F(AccessDesk, TheInteractionBoundToKOnTheControlsPageUsesKAndNotEAndStaysSo) {
   const fs::path shot = out_ / "access-rebinding.png";
   fs::remove(shot);
   std::string plate_before, plate_after;
-  bool out_after_e = true, out_after_k = false;
+  bool out_after_e = true, out_after_k = false, hold_crouch = false;
   DeskPlayer desk(data_);
   const auto to_the_drawer = [] {
     return DeskPlayer::WalkTo([] {
@@ -104,6 +104,16 @@ TEST_F(AccessDesk, TheInteractionBoundToKOnTheControlsPageUsesKAndNotEAndStaysSo
                 DeskPlayer::Wait(0.1),
                 DeskPlayer::Press(SDL_SCANCODE_ESCAPE),  // the page
                 DeskPlayer::Wait(0.2),
+                // The Access page: a click on the crouch key's choice makes it a hold.
+                DeskPlayer::Press(SDL_SCANCODE_A),
+                DeskPlayer::Wait(0.2),
+                ClickUi("Screens/Popups/Setting/Access/Panel/Crouch"),
+                DeskPlayer::Wait(0.1),
+                Capture(out_ / "access-options.png"),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do([&](platform::Engine&) { hold_crouch = sneakout::AccessOptions::HoldCrouch(); }),
+                DeskPlayer::Press(SDL_SCANCODE_ESCAPE),  // the page
+                DeskPlayer::Wait(0.2),
                 DeskPlayer::Press(SDL_SCANCODE_ESCAPE),  // the popup
                 DeskPlayer::Wait(0.5),
                 DeskPlayer::Do([&](platform::Engine& engine) {
@@ -125,6 +135,7 @@ TEST_F(AccessDesk, TheInteractionBoundToKOnTheControlsPageUsesKAndNotEAndStaysSo
   EXPECT_EQ(plate_after, "K") << "the HUD's button shows the new key";
   EXPECT_FALSE(out_after_e) << "E does nothing once the interaction is K's";
   EXPECT_TRUE(out_after_k) << "K interacts";
+  EXPECT_TRUE(hold_crouch) << "the Access page's crouch choice";
   const Picture p = Read(shot);
   EXPECT_EQ(p.width, kWidth) << "the page was drawn";
 

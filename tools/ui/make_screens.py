@@ -200,7 +200,7 @@ def page_button(name, caption, pos, size=(300, 80), color=SLATE):
 
 def page_slider(base, name, y, low, high):
     path = base + "/" + name
-    return {"name": name, "components": [rect((0.5, 0.5), (60, y), (460, 36)),
+    return {"name": name, "components": [rect((0.5, 0.5), (130, y), (360, 36)),
                                          {"type": "Slider", "fillRect": path + "/Fill", "handleRect": path + "/Handle",
                                           "minValue": low, "maxValue": high, "wholeNumbers": True, "value": low}],
             "children": slider_track()}
@@ -255,9 +255,9 @@ def settings_pages():
         rows.append(label(name + "Caption", caption, 32, (-290, y), (420, 60), align="MiddleRight", bold=True))
         if name in ("Scale", "Look"):
             rows.append(page_slider(abase, name, y, *((15, 30) if name == "Scale" else (1, 12))))
-            rows.append(label(name + "Value", "", 32, (390, y), (160, 60), color="#F2B33D", bold=True))
+            rows.append(label(name + "Value", "", 32, (410, y), (160, 60), color="#F2B33D", bold=True))
         else:
-            rows.append(page_button(name, "", (110, y), (380, 76)))
+            rows.append(page_button(name, "", (130, y), (360, 76)))
     access = {"name": "Access", "active": False,
               "components": [rect(stretch=True), image([0, 0, 0, 0.5]),
                              {"type": "AccessPage", "backButton": abase + "/BtnBack",
