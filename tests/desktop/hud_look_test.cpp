@@ -350,7 +350,11 @@ TEST_F(HudLook, TheHudInJapaneseDrawsItsLabelsGlyphs) {
                 DeskPlayer::Do([&](platform::Engine& engine) {
                   EXPECT_EQ(engine.FindByPath("HUD/GameUICanvas/Handle/BtnInteract/Label")->GetComponent<platform::Text>()->text,
                             "使う");
+                  // The label's box is wider than its round button: only its middle is all amber.
                   label = WindowRect(engine, "HUD/GameUICanvas/Handle/BtnInteract/Label");
+                  const platform::Rect button = WindowRect(engine, "HUD/GameUICanvas/Handle/BtnInteract");
+                  label.x = button.x + button.width * 0.2f;
+                  label.width = button.width * 0.6f;
                 }),
                 Capture(shot),
                 DeskPlayer::Wait(0.1),
@@ -358,8 +362,8 @@ TEST_F(HudLook, TheHudInJapaneseDrawsItsLabelsGlyphs) {
             0);
   const Picture p = Read(shot);
   ASSERT_EQ(p.width, kWidth);
-  // The white letters on the amber button: its blue is low, theirs high, their soft edges between.
-  const int ink = CountIn(p, label, [](platform::Color k) { return k.b > 0.55f; });
-  // 使う takes about 200 such pixels; the two bold question marks a face without it draws, about 120.
-  EXPECT_GT(ink, 165) << "the label's glyphs are drawn";
+  // The dark letters on the amber button: its red is high, theirs low, their soft edges between.
+  const int ink = CountIn(p, label, [](platform::Color k) { return k.r < 0.5f; });
+  // 使う takes about 175 such pixels; the two bold question marks a face without it draws, about 115.
+  EXPECT_GT(ink, 145) << "the label's glyphs are drawn";
 }
