@@ -1,6 +1,7 @@
 #include "world/story_manager.h"
 
 #include "audio/sound_manager.h"
+#include "core/key_bindings.h"
 #include "core/manager.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -49,7 +50,8 @@ LoadingCanvas* StoryManager::Screen() {
 }
 
 void StoryManager::Update() {
-  if (platform::input::GetKeyDown(platform::Key::Space)) NextScreen();
+  // Space, or the gamepad's X: a pad's buttons arrive as buttons of their own, not as keys.
+  if (KeyBindings::MenuKeyDown(platform::Key::Space)) NextScreen();
   if (!_IsClosing) return;
   _TimeClosing += platform::Current().time().deltaTime;
   if (_TimeClosing <= kStoryClosingSeconds) return;

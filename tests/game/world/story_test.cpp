@@ -158,10 +158,10 @@ TEST_F(Story, AFirstLaunchTellsTheWholeStoryInOrderThenPlaysTheHouse) {
   EXPECT_TRUE(RuntimeStorageData::Player->IsFirstOpen);
 }
 
-// The skip, by its control or by Space, at the moments a player would press it: nothing is typed,
+// The skip, by its control, by Space or by the gamepad's X, at the moments a player would press it: nothing is typed,
 // shown or heard after it, and the house is asked for once, about half a second later.
 TEST_F(Story, ASkipStopsEverythingAndAsksForTheHouseOnceHalfASecondLater) {
-  enum class How { Space, Control };
+  enum class How { Space, PadX, Control };
   struct Case {
     const char* name;
     How how;
@@ -181,6 +181,8 @@ TEST_F(Story, ASkipStopsEverythingAndAsksForTheHouseOnceHalfASecondLater) {
        [this] { return !second_->text.empty() && second_->text.size() < 20; }},
       {"on the loading screen, before the story began", How::Space,
        [this] { return engine().time().frameCount >= 3; }},
+      {"with the gamepad's X, once Tom's first voice is heard", How::PadX,
+       [this] { return heard_.size() == 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,8 +200,8 @@ TEST_F(Story, ASkipStopsEverythingAndAsksForTheHouseOnceHalfASecondLater) {
     const std::string second = second_->text;
     const size_t seen = events_.size();
     const platform::Vec3 camera = engine().FindByPath("Story Camera")->transform()->position();
-    if (c.how == How::Space) {
-      journal_.PressKey(Now(), platform::Key::Space);
+    if (c.how != How::Control) {
+      journal_.PressKey(Now(), c.how == How::Space ? platform::Key::Space : platform::Key::PadX);
       Step();
     } else {
       ASSERT_TRUE(PressUi("Story Canvas/Skip"));  // two frames
