@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "world/language_localization.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -16,11 +18,20 @@ void ShowChosen(platform::GameObject& button, bool chosen) {
   platform::Transform* label = button.transform()->Find("Label");
   platform::Text* text = label ? label->gameObject()->GetComponent<platform::Text>() : nullptr;
   if (!text) return;
-  std::string caption = text->text;
   const std::string before = kChosenBefore, after = kChosenAfter;
-  if (caption.rfind(before, 0) == 0) caption.erase(0, before.size());
-  if (caption.size() >= after.size() && caption.compare(caption.size() - after.size(), after.size(), after) == 0)
-    caption.erase(caption.size() - after.size());
+  std::string caption = text->text;
+  // A translated caption is its key's text in the player's language, marked or not.
+  const auto* localization = label->gameObject()->GetComponent<LanguageLocalization>();
+  // Not shown yet, it has not read its key: a mark now would become part of the key. Whoever shows
+  // it marks it then.
+  if (localization && !label->gameObject()->activeInHierarchy()) return;
+  if (localization && !localization->IdText.empty()) {
+    caption = LanguageLocalizationData::Localize(localization->IdText);
+  } else {
+    if (caption.rfind(before, 0) == 0) caption.erase(0, before.size());
+    if (caption.size() >= after.size() && caption.compare(caption.size() - after.size(), after.size(), after) == 0)
+      caption.erase(caption.size() - after.size());
+  }
   text->text = chosen ? before + caption + after : caption;
 }
 

@@ -9,6 +9,7 @@
 #include "core/run_services.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/log.h"
+#include "platform/tween.h"
 #include "ui/chosen_mark.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/popups.h"
@@ -51,6 +52,14 @@ void HomeUICanvas::OnDisable() {
 
 void HomeUICanvas::OnChangeLanguage() {
   ShowModeInfo(HomeCurrentMode());
+  // The mode captions' own translations answer the same change and may come after this; the mark
+  // goes back on once they have.
+  const auto mark_again = [this] {
+    const std::string mode = HomeCurrentMode();
+    for (const auto& handle : modes)
+      if (platform::GameObject* button = handle.Get()) ShowChosen(*button, button->name() == mode);
+  };
+  platform::tween::DelayedCall(0, mark_again, true).SetTarget(this);
 }
 
 void HomeUICanvas::SelectModeButton(const std::string& mode) {

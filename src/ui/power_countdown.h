@@ -1,7 +1,8 @@
 #pragma once
 // A support power's seconds left, in words on its button while it works ("RUN 7"), beside the radial
 // fill that drains: the power's state is not told by its colour alone. `power` is "Speed" or
-// "Checking"; `label` is the button's caption, which shows its own text again when the power ends.
+// "Checking"; `label` is the button's caption, which shows its own text, in the player's language, again when
+// the power ends.
 
 #include <string>
 
@@ -22,11 +23,12 @@ class PowerCountdown : public platform::Component {
     f.Field("label", &PowerCountdown::label);
   }
 
-  void Awake() override;
   void LateUpdate() override;
 
  private:
-  std::string caption_;
+  std::string caption_;  // the caption's key (its English)
+  bool translated_ = false;
+  bool counting_ = false;
 };
 
 }  // namespace sneakout
