@@ -12,6 +12,7 @@
 #include "npc/npc_mother.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -85,9 +86,14 @@ std::span<const CaptionSystem::CaptionText> CaptionSystem::Texts() {
 }
 
 std::string CaptionSystem::Text(std::string_view key) {
-  // English until the translation table is in the game; then the player's language from it.
-  for (const CaptionText& t : kCaptionTexts)
-    if (key == t.key) return t.english;
+  for (const CaptionText& t : kCaptionTexts) {
+    if (key != t.key) continue;
+    // The table's keys are the clips' and captions' names; where it cannot answer (no table in the
+    // scene, a player record naming no language) the English is better than a name or a blank.
+    std::string text = LanguageLocalizationData::Localize(t.key);
+    if (text.empty() || text == t.key || text == LanguageLocalizationData::kMissingText) return t.english;
+    return text;
+  }
   return std::string(key);
 }
 

@@ -7,7 +7,7 @@
 // The subtitles sit low in the middle of the screen, the captions high, right of the mission panel:
 // neither covers the crosshair or the mission panel, at any interface size (the captions' box moves
 // itself clear of both each frame). The texts are the captions' fragment of the translation table
-// (assets/lang/captions.json, ids 9000 to 9099); Texts() is its English.
+// (assets/lang/captions.json, ids 9000 to 9099), looked up by key; Texts() is its English.
 
 #include <span>
 #include <string>

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -20,7 +21,8 @@ platform::Text* TextAt(platform::Transform* root, std::string_view path) {
 
 void SetButtonText(platform::Button* button, const std::string& text) {
   if (!button) return;
-  if (platform::Text* label = TextAt(button->transform(), "Text")) label->text = text;
+  if (platform::Text* label = TextAt(button->transform(), "Text"))
+    label->text = LanguageLocalizationData::Localize(text);
 }
 
 bool IsModifier(Key k) {
@@ -104,8 +106,8 @@ void ControlsPage::BuildRows() {
       rect->anchoredPosition =
           platform::Vec2((column == 0 ? -0.5f : 0.5f) * kColumnWidth, -static_cast<float>(line) * kRowHeight);
     }
-    if (platform::Text* caption = TextAt(row->transform(), "Caption")) caption->text = action.caption;
-    Row r{action.id, TextAt(row->transform(), "KeyBox/Text"), TextAt(row->transform(), "PadBox/Text")};
+    Row r{action.id, TextAt(row->transform(), "KeyBox/Text"), TextAt(row->transform(), "PadBox/Text"),
+          TextAt(row->transform(), "Caption"), action.caption};
     const std::string id = action.id;
     for (const bool pad : {false, true})
       if (platform::Transform* box = row->transform()->Find(pad ? "PadBox" : "KeyBox"))
@@ -119,6 +121,8 @@ void ControlsPage::BuildRows() {
 
 void ControlsPage::Refresh() {
   for (const Row& row : rows_) {
+    // Again on every refresh: the language may have changed since the rows were made.
+    if (platform::Text* t = row.caption.Get()) t->text = LanguageLocalizationData::Localize(row.english);
     const bool waiting_key = capturing_ == row.id && !capturing_pad_;
     const bool waiting_pad = capturing_ == row.id && capturing_pad_;
     if (platform::Text* t = row.key.Get())
@@ -127,11 +131,10 @@ void ControlsPage::Refresh() {
       t->text = waiting_pad ? "..." : KeyBindings::PadLabel(KeyBindings::PadOf(row.id));
   }
   if (platform::Text* t = status.Get()) {
-    if (capturing_.empty())
-      t->text = "Click a key or a button to change it.";
-    else
-      t->text = capturing_pad_ ? "Press a gamepad button (click again to keep it)."
-                               : "Press a key; hold Shift for a Shift key (click again to keep it).";
+    const char* line = capturing_.empty() ? "Click a key or a button to change it."
+                       : capturing_pad_   ? "Press a gamepad button (click again to keep it)."
+                                        : "Press a key; hold Shift for a Shift key (click again to keep it).";
+    t->text = LanguageLocalizationData::Localize(line);
   }
 }
 

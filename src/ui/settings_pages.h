@@ -85,6 +85,8 @@ class ControlsPage : public SettingsPage {
     std::string id;
     platform::Handle<platform::Text> key;
     platform::Handle<platform::Text> pad;
+    platform::Handle<platform::Text> caption;
+    std::string english;  // the action's caption, the key of its translation
   };
   void BuildRows();
   void StopCapture();

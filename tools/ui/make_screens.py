@@ -195,7 +195,7 @@ def page_button(name, caption, pos, size=(300, 80), color=SLATE):
     ink = INK if color == AMBER else WHITE
     return {"name": name, "components": [rect((0.5, 0.5), pos, size), image(color, PLATE, sliced=True),
                                          {"type": "Button"}, {"type": "SoundButton", "_audio": CLICK}],
-            "children": [{"name": "Text", "components": [rect(stretch=True), text(caption, 30, ink, bold=True)]}]}
+            "children": [{"name": "Text", "components": [rect(stretch=True)] + text_components(caption, 30, ink, bold=True)}]}
 
 
 def page_slider(base, name, y, low, high):

@@ -26,6 +26,7 @@
 #include "ui/item_ui_canvas.h"
 #include "ui/pause_anywhere.h"
 #include "ui/popup_ui_canvas.h"
+#include "world/language_localization_data.h"
 
 using namespace sneakout;
 using platform::Key;
@@ -333,6 +334,14 @@ TEST_F(CaptionsTest, SoundsAndLinesAreCaptionedClearOfTheCrosshairAndTheMissionP
       EXPECT_LE(r.x + r.width, 1280) << box;
     }
   }
+
+  // In the player's language, the side too.
+  ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("France"));
+  SoundManager::Instance()->PlaySoundAtLocation(Sound::DogBraking, near, 1);
+  Frames(3);
+  EXPECT_TRUE(CaptionHas("Le chien aboie (devant)"))
+      << (Captions().Captions().empty() ? "none" : Captions().Captions().back());
+  LanguageLocalizationData::ChangeLanguage("English");
 }
 
 // The captions' fragment of the translation table holds every text the captions show, the same
@@ -352,6 +361,54 @@ TEST(CaptionTexts, TheCaptionsFragmentHoldsEveryTextInSixLanguages) {
     for (const char* language : {"China", "France", "Japan", "Portuguese", "Spanish"})
       EXPECT_FALSE((*entry).value(language, std::string()).empty()) << t.key << " in " << language;
   }
+}
+
+// The Controls and Access pages speak the player's language: their headings, the actions' captions,
+// the line under the rows and the choices; every text the code writes on them is in the table in all
+// six languages.
+TEST_F(AccessTest, TheSettingsPagesSpeakThePlayersLanguage) {
+  platform::log::Capture log;
+  StartTheGame("Easy");
+  ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("Japan"));
+  PressKey(Key::Escape);
+  Wait(0.3);
+  ASSERT_TRUE(PressUi("Screens/Popups/Pause/Panel/BtnSetting"));
+  Wait(0.4);
+  const auto text = [&](const std::string& path) {
+    const platform::GameObject* object = engine().FindByPath("Screens/Popups/Setting/" + path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->GetComponent<platform::Text>()->text : std::string();
+  };
+  EXPECT_EQ(text("Panel/BtnControls/Label"), "操作");
+  ASSERT_TRUE(PressUi("Screens/Popups/Setting/Panel/BtnControls"));
+  EXPECT_EQ(text("Controls/Panel/Title"), "操作");
+  EXPECT_EQ(text("Controls/Panel/Key0"), "キー");
+  EXPECT_EQ(text("Controls/Panel/Rows/Interact/Caption"), "トムが見ている物を使う");
+  EXPECT_EQ(text("Controls/Panel/Status"), "変えたいキーかボタンをクリック。");
+  ASSERT_TRUE(PressUi("Screens/Popups/Setting/Controls/Panel/Rows/Interact/PadBox"));
+  EXPECT_EQ(text("Controls/Panel/Status"), "パッドのボタンを押してください（もう一度クリックで変更しない）。");
+  ASSERT_TRUE(PressUi("Screens/Popups/Setting/Controls/Panel/Rows/Interact/PadBox"));  // keeps it
+  ASSERT_TRUE(PressUi("Screens/Popups/Setting/Controls/Panel/BtnBack"));
+  ASSERT_TRUE(PressUi("Screens/Popups/Setting/Panel/BtnAccess"));
+  EXPECT_EQ(text("Access/Panel/CrouchCaption"), "しゃがみキー");
+  EXPECT_EQ(text("Access/Panel/Crouch/Text"), "切り替え");
+  EXPECT_EQ(text("Access/Panel/Subtitles/Text"), "自動（オフ）");
+  EXPECT_EQ(text("Access/Panel/BtnBack/Text"), LanguageLocalizationData::Localize("BACK"));
+
+  std::vector<std::string> written = {"Click a key or a button to change it.",
+                                      "Press a gamepad button (click again to keep it).",
+                                      "Press a key; hold Shift for a Shift key (click again to keep it).",
+                                      "ON", "OFF", "AUTO (ON)", "AUTO (OFF)", "HOLD", "TOGGLE", "INVERTED", "NORMAL"};
+  for (const KeyBindings::Action& action : KeyBindings::Actions()) written.push_back(action.caption);
+  for (const char* language : {"English", "China", "France", "Japan", "Portuguese", "Spanish"}) {
+    ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage(language));
+    for (const std::string& t : written) {
+      const std::string shown = LanguageLocalizationData::Localize(t);
+      EXPECT_FALSE(shown.empty() || shown == LanguageLocalizationData::kMissingText) << t << " in " << language;
+    }
+  }
+  EXPECT_EQ(log.Count("convert "), 0u) << "a lookup missed the table";
+  LanguageLocalizationData::ChangeLanguage("English");
 }
 
 // What is chosen and what is aimed at are told in words too: the chosen mode's caption is marked on
@@ -386,10 +443,16 @@ TEST_F(AccessTest, TheChosenModeAndTheFocusAreToldInWords) {
   ASSERT_TRUE(PressUi("Screens/HomeUICanvas/Modes/Easy"));
   EXPECT_EQ(caption("Normal"), "NORMAL");
   EXPECT_EQ(caption("Easy"), "\u00BB EASY \u00AB");
+  // Another language: the captions' own words change, and the mark stays on the chosen one.
+  ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("France"));
+  Frames(2);
+  EXPECT_EQ(caption("Easy"), "\u00BB FACILE \u00AB");
+  EXPECT_EQ(caption("Normal"), "NORMAL");
+  LanguageLocalizationData::ChangeLanguage("English");
 }
 
 // A support power counts its seconds down in its caption while it works, and the caption is its own
-// again when it ends.
+// again when it ends, in the player's language.
 TEST_F(AccessTest, ASupportPowerCountsItsSecondsInItsCaption) {
   StartTheGame("Easy");
   const auto caption = [&] {
@@ -400,6 +463,11 @@ TEST_F(AccessTest, ASupportPowerCountsItsSecondsInItsCaption) {
   EXPECT_EQ(caption(), idle + " 10");
   Wait(3.0);
   EXPECT_EQ(caption(), idle + " 7");
+  // In another language, counting and done.
+  ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("France"));
+  Frames(1);
+  EXPECT_EQ(caption(), "COURIR 7");
   Wait(7.5);
-  EXPECT_EQ(caption(), idle);
+  EXPECT_EQ(caption(), "COURIR");
+  LanguageLocalizationData::ChangeLanguage("English");
 }
