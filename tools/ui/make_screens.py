@@ -209,9 +209,9 @@ def page_slider(base, name, y, low, high):
 def settings_page_buttons():
     target = "./Popups/Setting"
     return [button("BtnControls", "CONTROLS", "Page", target, (-375, -300), (290, 96), SLATE, "C", "C",
-                   argument="Controls", caption_size=32),
+                   argument="Controls", caption_size=28),
             button("BtnAccess", "ACCESS", "Page", target, (375, -300), (290, 96), SLATE, "A", "A",
-                   argument="Access", caption_size=32)]
+                   argument="Access", caption_size=28)]
 
 
 def settings_pages():
