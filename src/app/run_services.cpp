@@ -18,6 +18,7 @@
 #include "ui/just_looks_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
+#include "ui/tutorial_system.h"
 #include "persistence/runtime_storage_data.h"
 #include "persistence/settings_override.h"
 #include "platform/registry.h"
@@ -110,6 +111,18 @@ class GameRunServices final : public RunServices {
   bool PopupHoldsKeys() override {
     const PopupUICanvas* canvas = PopupUICanvas::Existing();
     return canvas && canvas->HoldsKeys();
+  }
+  void ShowTutorialMessage(const std::string& msg) override {
+    if (TutorialSystem* tutorial = TutorialSystem::Existing())
+      tutorial->ShowMessage(msg);
+    else
+      NoOwnerYet("[RunServices]", "TutorialSystem.ShowMessage " + msg + " (no tutorial here)");
+  }
+  void SetTutorialBedroom() override {
+    if (TutorialSystem* tutorial = TutorialSystem::Existing())
+      tutorial->SetTutorialBedroom();
+    else
+      NoOwnerYet("[RunServices]", "TutorialSystem.SetTutorialBedroom (no tutorial here)");
   }
   void StopMissionAutoWalk() override {
     if (MissionSystem* missions = MissionSystem::Existing()) missions->AutomationDisable();

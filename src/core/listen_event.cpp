@@ -23,7 +23,7 @@ void ListenEvent::SetOutlines(bool on) {
 void ListenEvent::SendMessage(const TextList& message) {
   if (message.size() < 2) return;
   if (message[1] == "Enable") {
-    NoOwnerYet("[ListenEvent]", "TutorialSystem.ShowMessage " + _Description);
+    RunServices::Get().ShowTutorialMessage(_Description);
     SetOutlines(true);
     RunServices::Get().ButtonEventPlayHandle("Show");
   } else if (message[1] == "Disable") {

@@ -128,6 +128,12 @@ class RunServices {
   virtual bool IsPopup() { return false; }
   // A popup is open or closed in this frame (the Esc that closed it is not play's too).
   virtual bool PopupHoldsKeys() { return false; }
+  // The tutorial's hint line (typed in over 0.5 s, emptied a second later) and its bedroom step (the
+  // hint, and the hand on the last carried item's slot), for the parts of the house below the HUD.
+  virtual void ShowTutorialMessage(const std::string& msg) {
+    NoOwnerYet("[RunServices]", "TutorialSystem.ShowMessage " + msg);
+  }
+  virtual void SetTutorialBedroom() { NoOwnerYet("[RunServices]", "TutorialSystem.SetTutorialBedroom"); }
   virtual void StopMissionAutoWalk() { NoOwnerYet("[GameManager]", "MissionSystem.MissionAuto = false"); }
   virtual void LoadMission() { NoOwnerYet("[GameManager]", "MissionSystem.LoadMission"); }
   virtual void ResetMission() { NoOwnerYet("[GameManager]", "MissionSystem.ResetMission"); }

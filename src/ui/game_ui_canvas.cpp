@@ -17,6 +17,7 @@
 #include "pools/object_core.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/screen_system.h"
+#include "ui/tutorial_system.h"
 #include "world/direction_system.h"
 #include "world/enviroment_system.h"
 #include "world/mission_system.h"
@@ -118,14 +119,14 @@ void GameUICanvas::OnMapButton() {
   RunServices::Get().OpenPopup("Map");
   if (!SettingsOverride::GetBool("tutorial_3rd_minimap_complete")) {
     SettingsOverride::SetBool("tutorial_3rd_minimap_complete", true);
-    NoOwnerYet("[GameUICanvas]", "TutorialSystem.SetTutorialCloseMap");
+    if (TutorialSystem* tutorial = TutorialSystem::Existing()) tutorial->SetTutorialCloseMap();
   }
 }
 
 void GameUICanvas::OnHintButton() {
   CountClick("hint");
   if (DirectionSystem* guidance = DirectionSystem::Existing()) guidance->FindObject();
-  NoOwnerYet("[GameUICanvas]", "TutorialSystem.ResetTouch");
+  if (TutorialSystem* tutorial = TutorialSystem::Existing()) tutorial->ResetTouch();
 }
 
 void GameUICanvas::caculateHint() {
@@ -296,7 +297,7 @@ void GameUICanvas::CheckingMinimap() {
   StaticVariable::Show(btnMapObject.Get());
   if (!SettingsOverride::GetBool("tutorial_3rd_minimap")) {
     SettingsOverride::SetBool("tutorial_3rd_minimap", true);
-    NoOwnerYet("[GameUICanvas]", "TutorialSystem.SetTutorialMap");
+    if (TutorialSystem* tutorial = TutorialSystem::Existing()) tutorial->SetTutorialMap();
   }
 }
 

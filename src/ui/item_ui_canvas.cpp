@@ -14,6 +14,7 @@
 #include "platform/tween.h"
 #include "pools/object_core.h"
 #include "ui/marker_ui.h"
+#include "ui/tutorial_system.h"
 #include "world/direction_system.h"
 #include "world/language_localization_data.h"
 #include "core/format_with_value.h"
@@ -155,7 +156,10 @@ void ItemUICanvas::OnSlotClick(size_t index) {
   platform::GameObject* marker = guidance ? guidance->_PointerTargetObject.Get() : nullptr;
   if (TargetUI* target = marker ? marker->GetComponent<TargetUI>() : nullptr)
     target->TargetObject(user->transform());
-  NoOwnerYet("[ItemUICanvas]", "TutorialSystem.ResetTouch, TutorialSystem.HideTutorial");
+  if (TutorialSystem* tutorial = TutorialSystem::Existing()) {
+    tutorial->ResetTouch();
+    tutorial->HideTutorial();
+  }
   platform::Transform* content = ItemBarChild(ItemContents[index].Get(), 0);
   if (!content) return;
   content->SetLocalScale(platform::Vec3(1, 1, 1));

@@ -21,6 +21,7 @@
 #include "ui/popup_ui_canvas.h"
 #include "ui/screen_system.h"
 #include "ui/settings_pages.h"
+#include "ui/tutorial_system.h"
 #include "world/minimap_manager.h"
 #include "world/language_localization_data.h"
 
@@ -317,7 +318,8 @@ void MapPopup::Hide() {
   if (!was_open) return;
   if (MinimapManager* minimap = MinimapManager::Existing()) minimap->_State = MinimapManager::MinimapState::Ingame;
   const Manager* manager = Manager::Existing();
-  if (!manager || manager->Scene == Scene::Ingame) NoOwnerYet("[MapPopup]", "TutorialSystem.HideTutorial");
+  if (manager && manager->Scene != Scene::Ingame) return;
+  if (TutorialSystem* tutorial = TutorialSystem::Existing()) tutorial->HideTutorial();
 }
 
 // --- Rate -------------------------------------------------------------------------------------------

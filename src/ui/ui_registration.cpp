@@ -19,6 +19,7 @@
 #include "ui/pause_anywhere.h"
 #include "ui/screen_system.h"
 #include "ui/settings_pages.h"
+#include "ui/tutorial_system.h"
 #include "ui/ui_behaviours.h"
 
 namespace sneakout {
@@ -58,6 +59,7 @@ void RegisterUiTypes(platform::Registry& r) {
   r.Add<DWAnimation>("DWAnimation");
   r.Add<AntiSpamClick>("AntiSpamClick");
   r.Add<SoundButton>("SoundButton");
+  r.Add<TutorialSystem>("TutorialSystem");
 }
 
 }  // namespace sneakout

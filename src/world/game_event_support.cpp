@@ -5,6 +5,7 @@
 #include "core/event_bus.h"
 #include "core/run_services.h"
 #include "core/static_variable.h"
+#include "items/core/tutorial_hint.h"
 #include "persistence/game_runtime_data.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -18,6 +19,7 @@ namespace sneakout {
 namespace {
 
 constexpr float kShotLength = 100;
+constexpr const char* kGameEventSupportWon = "Complete events and get rewards";
 constexpr uint32_t kTargetLayerMask = 1u << 9;
 // How long a shot's trail shows before its copy goes back to the pool for the next shot.
 constexpr float kTrailSeconds = 1.0f;
@@ -67,7 +69,7 @@ void GameEventSupport::CheckShot() {
     if (target->gameObject()->activeSelf()) ++standing;
   if (standing > 1) return;
   // The last target is down: the event is won.
-  NoOwnerYet("[GameEventSupport]", "TutorialSystem.ShowMessage \"Complete events and get rewards\"");
+  TutorialHint::ShowMessage(kGameEventSupportWon);
   int gas = 0;
   if (GameRuntimeData* progress = GameRuntimeData::Instance()) gas = ++progress->NumberOfGas;
   RunServices::Get().AddItemSupport(icon, FormatWithValue(LanguageLocalizationData::Localize("Gas x{0}"), gas));

@@ -14,6 +14,7 @@
 #include "world/mission_door_support.h"
 #include "world/mission_system.h"
 #include "world/story_manager.h"
+#include "world/tutorial_message.h"
 #include "world/view_report.h"
 
 namespace sneakout {
@@ -34,6 +35,7 @@ void RegisterWorldTypes(platform::Registry& r) {
   r.Add<LanguageFlag>("LanguageFlag");
   r.Add<LanguageLocalizationData>("LanguageLocalizationData");
   r.Add<LanguageLocalization>("LanguageLocalization");
+  r.Add<TutorialMessage>("TutorialMessage");
 }
 
 }  // namespace sneakout

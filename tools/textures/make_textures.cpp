@@ -412,6 +412,34 @@ Image IconCoin() {
     return Union(std::fabs(Circle(x, y, 0.5f, 0.5f, 0.3f)) - kLine, Box(x, y, 0.5f, 0.5f, 0.04f, 0.14f, 0.02f));
   });
 }
+// The tutorial's hand: a fist with its forefinger up, the fingertip at (0.4, 0.07), where the hand's
+// pivot goes so that it taps the middle of what it points at. Drawn white; its outline is a picture
+// of its own, laid over it in a dark tint so the hand reads on the light walls and the dark panels.
+float HandShape(float x, float y) {
+  float d = Stroke(x, y, 0.40f, 0.15f, 0.40f, 0.52f, 0.075f);
+  d = Union(d, Box(x, y, 0.53f, 0.71f, 0.21f, 0.18f, 0.1f));
+  d = Union(d, Stroke(x, y, 0.55f, 0.46f, 0.55f, 0.58f, 0.07f));
+  d = Union(d, Stroke(x, y, 0.67f, 0.49f, 0.67f, 0.60f, 0.065f));
+  d = Union(d, Stroke(x, y, 0.77f, 0.54f, 0.77f, 0.64f, 0.055f));
+  d = Union(d, Stroke(x, y, 0.36f, 0.76f, 0.22f, 0.58f, 0.065f));
+  return Union(d, Box(x, y, 0.54f, 0.93f, 0.17f, 0.05f, 0.02f));
+}
+Image IconHand() { return Icon(HandShape); }
+Image IconHandOutline() {
+  return Icon([](float x, float y) { return std::fabs(HandShape(x, y)) - 0.02f; });
+}
+// The stick's hint: four arrow heads out from a ring, the ways the stick walks.
+Image IconMoveArrows() {
+  return Icon([](float x, float y) {
+    // `a` runs out from the middle along an arm, `b` across it.
+    auto head = [](float a, float b) { return std::max(0.26f - a, std::fabs(b) * 1.3f - (0.45f - a)); };
+    float d = std::fabs(Circle(x, y, 0.5f, 0.5f, 0.13f)) - kLine * 0.8f;
+    d = Union(d, head(0.5f - y, x - 0.5f));
+    d = Union(d, head(y - 0.5f, x - 0.5f));
+    d = Union(d, head(0.5f - x, y - 0.5f));
+    return Union(d, head(x - 0.5f, y - 0.5f));
+  });
+}
 
 // The HUD draws every button, plate and icon from one texture, so that its pictures go to the GPU in
 // a few batches rather than one per picture. 1024 pixels a side, slots of kIcon pixels. The scene's
@@ -424,7 +452,8 @@ Image IconCoin() {
 //   0 arrow, 1 pin, 2 pizza, 3 bell, 4 key, 5 garage key, 6 gold key, 7 silver key, 8 gate key,
 //   9 lock pick, 10 knife, 11 crowbar, 12 screwdriver, 13 lighter, 14 chili powder, 15 medicine,
 //   16 charger, 17 painting piece, 18 red gem, 19 blue gem, 20 dog food, 21 apple, 22 battery,
-//   23 torch, 24 sleeping pills, 25 wine, 26 remote, 27 coin.
+//   23 torch, 24 sleeping pills, 25 wine, 26 remote, 27 coin, 28 the tutorial's hand, 29 its outline,
+//   30 the stick's hint.
 // New pictures go at the end of a list: the rects in the scene must not move.
 constexpr int kAtlasSize = 1024;
 void Blit(Image& atlas, const Image& icon, int ox, int oy) {
@@ -440,7 +469,8 @@ Image HudAtlas() {
                               IconKnife,     IconCrowBar,     IconScrewDriver, IconLighter, IconChili,
                               IconMedicine,  IconCharger,     IconPaintingPiece, IconGem,   IconGemRound,
                               IconDogFood,   IconApple,       IconBattery, IconFlash,       IconPills,
-                              IconWine,      IconRemote,      IconCoin};
+                              IconWine,      IconRemote,      IconCoin,    IconHand,        IconHandOutline,
+                              IconMoveArrows};
   Image atlas(kAtlasSize, kAtlasSize);
   int slot = 0;
   for (Image (*draw)() : controls) {

@@ -1,16 +1,15 @@
 #include "items/core/tutorial_hint.h"
 
 #include "core/run_services.h"
-#include "platform/log.h"
 
 namespace sneakout {
 
 void TutorialHint::ShowMessage(std::string_view msg) {
-  NoOwnerYet("[TutorialHint]", "TutorialSystem.ShowMessage " + std::string(msg));
+  RunServices::Get().ShowTutorialMessage(std::string(msg));
 }
 
 void TutorialHint::SetTutorialBedroom() {
-  NoOwnerYet("[TutorialHint]", "TutorialSystem.SetTutorialBedroom");
+  RunServices::Get().SetTutorialBedroom();
 }
 
 }  // namespace sneakout

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial's hint line, as the house's objects use it: a locked door or window, full hands, the
-// lock pick's bedroom step. The tutorial has no owner in this build yet; these are the one place the
-// objects' calls go, and until it lands each says at debug level what it skipped.
+// candles without a lighter, the lock pick's bedroom step. The tutorial sits with the HUD, above the
+// items; these go to it through RunServices, which app installs.
 
 #include <string>
 #include <string_view>
