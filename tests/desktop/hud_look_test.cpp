@@ -367,3 +367,81 @@ TEST_F(HudLook, TheHudInJapaneseDrawsItsLabelsGlyphs) {
   // 使う takes about 175 such pixels; the two bold question marks a face without it draws, about 115.
   EXPECT_GT(ink, 145) << "the label's glyphs are drawn";
 }
+
+// Tom's door has just been opened with its key: the map button comes, the tutorial's line asks for the
+// map, and its hand taps the button; M opens the map, and the hand moves over the map to its close
+// button with the next line. The hand and the line are drawn over the HUD and over the popup.
+TEST_F(HudLook, TheTutorialsHandTapsTheMapButtonAndThenTheMapsCloseButton) {
+  const fs::path before = out_ / "tutorial_before.png", map = out_ / "tutorial_map.png",
+                 close = out_ / "tutorial_close_map.png";
+  for (const fs::path& f : {before, map, close}) fs::remove(f);
+  platform::Rect hand_at_map, hand_at_close, line, button, close_button;
+  std::string text_at_map, text_at_close;
+  auto hand = [](platform::Engine& engine) {
+    EXPECT_TRUE(engine.FindByPath("Tutorial/Hand")->activeInHierarchy());
+    return WindowRect(engine, "Tutorial/Hand");
+  };
+  auto text = [](platform::Engine& engine) {
+    return engine.FindByPath("Tutorial/HintPlate/Hint")->GetComponent<platform::Text>()->text;
+  };
+  DeskPlayer desk(data_);
+  ASSERT_EQ(desk.Launch({
+                DeskPlayer::InGame(),
+                DeskPlayer::Wait(3.0),  // the loading screen and the first line are gone
+                Capture(before),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Do([](platform::Engine&) { sneakout::InGameEvent::OnTutorialEventMethod("tutorial_3rd"); }),
+                DeskPlayer::Wait(0.7),  // typed in
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  hand_at_map = hand(engine);
+                  line = WindowRect(engine, "Tutorial/HintPlate");
+                  button = WindowRect(engine, "HUD/GameUICanvas/Handle/BtnMap");
+                  text_at_map = text(engine);
+                }),
+                Capture(map),
+                DeskPlayer::Wait(0.1),
+                DeskPlayer::Press(SDL_SCANCODE_M),
+                DeskPlayer::Wait(0.7),  // the map has slid in, the line is typed
+                DeskPlayer::Do([&](platform::Engine& engine) {
+                  EXPECT_TRUE(engine.FindByPath("Screens/Popups/Map")->activeInHierarchy());
+                  hand_at_close = hand(engine);
+                  close_button = WindowRect(engine, "Screens/Popups/Map/Panel/BtnClose");
+                  text_at_close = text(engine);
+                }),
+                Capture(close),
+                DeskPlayer::Wait(0.1),
+            }),
+            0);
+  EXPECT_EQ(text_at_map, "Use the map to find out where your parents are...");
+  EXPECT_EQ(text_at_close, "Close map to continue game.");
+  // The fingertip (the hand's pivot, 0.4 across and 0.07 down its picture) on each button's middle.
+  const auto tip = [](const platform::Rect& r) {
+    return platform::Vec2(r.x + r.width * 0.4f, r.y + r.height * 0.07f);
+  };
+  EXPECT_LT(glm::distance(tip(hand_at_map), button.center()), 2.0f);
+  EXPECT_LT(glm::distance(tip(hand_at_close), close_button.center()), 2.0f);
+  const Picture p0 = Read(before), p1 = Read(map), p2 = Read(close);
+  ASSERT_EQ(p1.width, kWidth);
+  // The hand is drawn where it stands: most of its picture's box changed from the frame before it came
+  // (the view itself stands still), and its white is there.
+  const auto changed = [&](const Picture& a, const Picture& b, const platform::Rect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+        if (x >= 0 && y >= 0 && x < a.width && y < a.height && a.Differs(b, x, y)) ++n;
+    return n;
+  };
+  EXPECT_GT(changed(p0, p1, hand_at_map), hand_at_map.width * hand_at_map.height / 5);
+  const auto white = [](platform::Color k) { return k.r > 0.9f && k.g > 0.9f && k.b > 0.9f; };
+  EXPECT_GT(CountIn(p2, hand_at_close, white), hand_at_close.width * hand_at_close.height / 8)
+      << "the hand over the map";
+  // The line's letters on its plate, which darkens the view behind them; over the map's shade too.
+  int darker = 0;
+  for (int y = static_cast<int>(line.y); y < static_cast<int>(line.y + line.height); ++y)
+    for (int x = static_cast<int>(line.x); x < static_cast<int>(line.x + line.width); ++x)
+      if (p0.At(x, y).r - p1.At(x, y).r > 0.15f) ++darker;
+  EXPECT_GT(CountIn(p1, line, white), 300);
+  EXPECT_GT(darker, line.width * line.height / 3);
+  EXPECT_GT(CountIn(p2, line, white), 300);
+  EXPECT_LT(CountIn(p0, line, white), CountIn(p1, line, white) / 4) << "no line before";
+}

@@ -426,7 +426,7 @@ float HandShape(float x, float y) {
 }
 Image IconHand() { return Icon(HandShape); }
 Image IconHandOutline() {
-  return Icon([](float x, float y) { return std::fabs(HandShape(x, y)) - 0.02f; });
+  return Icon([](float x, float y) { return std::fabs(HandShape(x, y)) - 0.028f; });
 }
 // The stick's hint: four arrow heads out from a ring, the ways the stick walks.
 Image IconMoveArrows() {
