@@ -388,3 +388,29 @@ TEST(TutorialLines, EveryHintLineHasItsSixLanguages) {
     EXPECT_NE(found, table.end()) << "no entry for \"" << line << "\"";
   }
 }
+
+// The house's own hints go on the tutorial's line too: the garret's candles tapped without the lighter,
+// and the level event's stand with the centre of the view resting on it.
+TEST_F(TutorialTest, TheHousesOwnHintsAreTypedOnTheSameLine) {
+  Launch();
+  Wait(2.0);
+  watch_->Clear();
+  ASSERT_TRUE(PlaceTom({{34, 18.05f, -20}, 180}));
+  Wait(0.3);
+  const Vec3 candles = At("House/Props/Garret/Candle Holders") + Vec3(0, 1, 0);
+  LookAt(candles);
+  TapOn(candles);
+  Wait(0.6);
+  EXPECT_EQ(Line(), CandleSortObject::kNeedLighter);
+
+  ASSERT_TRUE(PlaceTom({{0, 4.05f, 2}, -90}));
+  Wait(0.3);
+  LookAt(At("House/Props/Hall/Ball Stand"));
+  Wait(0.6);
+  EXPECT_GE(watch_->Count("Knock down every target to win a gas spray"), 1);
+  // A line may be typed again before it is done (the view that comes to rest on the stand again):
+  // nothing else is typed.
+  const std::string lighter = CandleSortObject::kNeedLighter, event = "Knock down every target to win a gas spray";
+  for (const std::string& line : watch_->Lines())
+    EXPECT_TRUE(lighter.starts_with(line) || event.starts_with(line)) << line;
+}
