@@ -414,3 +414,25 @@ TEST_F(TutorialTest, TheHousesOwnHintsAreTypedOnTheSameLine) {
   for (const std::string& line : watch_->Lines())
     EXPECT_TRUE(lighter.starts_with(line) || event.starts_with(line)) << line;
 }
+
+// With the key already taken, a locked door met later (the parents') is only locked: its step is used
+// up, but the way to the dresser is no help any more and is not shown.
+TEST_F(TutorialTest, ALockedDoorMetAfterTheKeyDoesNotSendHimBackToTheDresser) {
+  Launch();
+  {
+    SCOPED_TRACE("the key taken");
+    TakeTheBedroomKey();
+  }
+  ASSERT_EQ(RuntimeData::Instance()->Implements, std::vector<PoolName>{PoolName::Key});
+  Wait(1.0);
+  ASSERT_TRUE(PlaceTom({{-55, 4.05f, 5}, 0}));  // in the hall before the parents' door
+  Wait(0.3);
+  const Vec3 leaf = At("House/Doors/cua2/Rotation/Leaf");
+  LookAt(leaf);
+  TapOn(leaf);
+  Wait(2.5);
+  EXPECT_EQ(watch_->Count(std::string(TutorialHint::DoorLocked)), 1) << "the parents' door is locked";
+  EXPECT_TRUE(SettingsOverride::GetBool("_tutorial_2nd|key"));
+  EXPECT_EQ(watch_->Count(TutorialSystem::kMoveToCabinet), 0);
+  EXPECT_FALSE(watch_->cabinetMarker);
+}
