@@ -6,7 +6,6 @@
 #include "persistence/settings_override.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
 #include "ui/game_ui_canvas.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/screen_system.h"
