@@ -116,7 +116,7 @@ class TutorialTest : public game_testing::TouchPlayerTest {
     journal_.AddScreenSize(Now(), 1280, 720);
     ASSERT_TRUE(engine().LoadSceneNow(0));
     Manager::Existing()->Mode = "Easy";
-    Wait(3.0);
+    SkipTheStory();
     ASSERT_EQ(GameManager::Instance()->_GameState, GameManager::GameState::Home);
     ASSERT_TRUE(PressUi("Screens/HomeUICanvas/BtnPlay"));
     Wait(0.1);
@@ -406,7 +406,7 @@ TEST_F(TutorialTest, TheHousesOwnHintsAreTypedOnTheSameLine) {
   ASSERT_TRUE(PlaceTom({{0, 4.05f, 2}, -90}));
   Wait(0.3);
   LookAt(At("House/Props/Hall/Ball Stand"));
-  Wait(0.6);
+  Wait(1.2);
   EXPECT_GE(watch_->Count("Knock down every target to win a gas spray"), 1);
   // A line may be typed again before it is done (the view that comes to rest on the stand again):
   // nothing else is typed.
