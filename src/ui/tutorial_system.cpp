@@ -9,6 +9,7 @@
 #include "ui/game_ui_canvas.h"
 #include "ui/item_ui_canvas.h"
 #include "ui/screen_system.h"
+#include "world/language_localization_data.h"
 
 namespace sneakout {
 namespace {
@@ -115,6 +116,7 @@ void TutorialSystem::OnJoystick(platform::Vec2 v) {
 
 // --- The hint line and the markers --------------------------------------------------------------------
 
+// Every caller hands in the English line; it is typed in the player's language.
 void TutorialSystem::ShowMessage(const std::string& msg) {
   platform::Text* line = _textTutorial.Get();
   if (!line) return;
@@ -124,7 +126,7 @@ void TutorialSystem::ShowMessage(const std::string& msg) {
   line->text.clear();
   // Both tweens go with their objects: the typing with the line, the clear with this component.
   platform::Handle<platform::Text> target(line);
-  platform::ui::Type(line, msg, kTypeSeconds).OnComplete([this, target] {
+  platform::ui::Type(line, LanguageLocalizationData::Localize(msg), kTypeSeconds).OnComplete([this, target] {
     _tween.Kill();
     _tween = platform::tween::DelayedCall(kClearSeconds, [target] {
                if (platform::Text* done = target.Get()) done->text.clear();

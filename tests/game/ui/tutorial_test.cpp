@@ -21,6 +21,7 @@
 #include "persistence/settings_override.h"
 #include "platform/ui.h"
 #include "ui/tutorial_system.h"
+#include "world/language_localization_data.h"
 
 using namespace sneakout;
 using game_testing::kFrame;
@@ -346,18 +347,20 @@ TEST_F(TutorialTest, TheIdleHandComesOnlyAfterTheBathroomAndATapSendsItAway) {
 TEST_F(TutorialTest, ANewHintReplacesTheOldAndKeepsItsOwnSecond) {
   Launch();
   Wait(2.0);
-  TutorialHint::ShowMessage("First hint");
+  // Two of the house's own lines, so that they are in the table.
+  const std::string first(TutorialHint::HandsFull), second(TutorialHint::DoorLocked);
+  TutorialHint::ShowMessage(first);
   Wait(0.9);
-  EXPECT_EQ(Line(), "First hint");
-  TutorialHint::ShowMessage("Second hint");  // the first's clear is due in 0.6 s
+  EXPECT_EQ(Line(), first);
+  TutorialHint::ShowMessage(second);  // the first's clear is due in 0.6 s
   EXPECT_EQ(Line(), "");
   Wait(0.55);
-  EXPECT_EQ(Line(), "Second hint");
+  EXPECT_EQ(Line(), second);
   Wait(0.15);
-  EXPECT_EQ(Line(), "Second hint") << "the first line's clear was cancelled";
+  EXPECT_EQ(Line(), second) << "the first line's clear was cancelled";
   Wait(0.9);
   EXPECT_EQ(Line(), "");
-  EXPECT_EQ(watch_->Lines(), (std::vector<std::string>{TutorialSystem::kMoveToDoor, "First hint", "Second hint"}));
+  EXPECT_EQ(watch_->Lines(), (std::vector<std::string>{TutorialSystem::kMoveToDoor, first, second}));
 }
 
 // Every line the tutorial and the house type into the hint line has its entry in the tutorial's part of
@@ -413,6 +416,25 @@ TEST_F(TutorialTest, TheHousesOwnHintsAreTypedOnTheSameLine) {
   const std::string lighter = CandleSortObject::kNeedLighter, event = "Knock down every target to win a gas spray";
   for (const std::string& line : watch_->Lines())
     EXPECT_TRUE(lighter.starts_with(line) || event.starts_with(line)) << line;
+}
+
+// The line is typed in the player's language, whether the tutorial or the house sends it: chosen in
+// French, the candles' hint and the map's step are French; the callers hand in the English.
+TEST_F(TutorialTest, TheLineIsTypedInThePlayersLanguage) {
+  Launch();
+  Wait(2.0);
+  ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("France"));
+  ASSERT_TRUE(PlaceTom({{34, 18.05f, -20}, 180}));
+  Wait(0.3);
+  const Vec3 candles = At("House/Props/Garret/Candle Holders") + Vec3(0, 1, 0);
+  LookAt(candles);
+  TapOn(candles);
+  Wait(0.6);
+  EXPECT_EQ(Line(), "Il faut un briquet pour allumer une bougie");
+  InGameEvent::OnTutorialEventMethod("tutorial_3rd");
+  Wait(0.7);
+  EXPECT_EQ(Line(), "Regarde la carte pour savoir où sont tes parents...");
+  LanguageLocalizationData::ChangeLanguage("English");
 }
 
 // With the key already taken, a locked door met later (the parents') is only locked: its step is used

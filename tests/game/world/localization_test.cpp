@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "core/icon_scriptable_object.h"
+#include "core/listen_event.h"
+#include "items/core/tutorial_hint.h"
+#include "items/puzzles/candle_sort_object.h"
 #include "core/static_variable.h"
 #include "game/ui/hud_fixture.h"
 #include "minigames/mini_game_chore.h"
@@ -22,6 +25,7 @@
 #include "ui/home_ui_canvas.h"
 #include "ui/popup_ui_canvas.h"
 #include "ui/popups.h"
+#include "ui/tutorial_system.h"
 #include "world/language_localization.h"
 #include "world/language_localization_data.h"
 #include "world/mission_system.h"
@@ -278,6 +282,21 @@ TEST_F(LocalizationInTheHouse, EveryTextOfEverySceneIsThereInEveryLanguage) {
   house_texts.push_back("Skip ads");
   house_texts.push_back("Hint - Password (Tom birthday)");
   house_texts.push_back("Hint - Password (Wedding Year)");
+  // The tutorial's line: its own steps, the house's hints and every level event's description.
+  for (const char* line : {TutorialSystem::kMoveToDoor, TutorialSystem::kMoveToCabinet, TutorialSystem::kComeBackWithKey,
+                           TutorialSystem::kPressDoor, TutorialSystem::kPressCabinet, TutorialSystem::kUseMap,
+                           TutorialSystem::kCloseMap, TutorialSystem::kOpenParentsBedroom, CandleSortObject::kNeedLighter,
+                           "Complete events and get rewards"})
+    house_texts.push_back(line);
+  house_texts.emplace_back(TutorialHint::DoorLocked);
+  house_texts.emplace_back(TutorialHint::HandsFull);
+  size_t events = 0;
+  for (platform::GameObject* root : engine().Roots())
+    for (ListenEvent* event : root->GetComponentsInChildren<ListenEvent>(true)) {
+      house_texts.push_back(event->_Description);
+      ++events;
+    }
+  EXPECT_GE(events, 1u) << "the house's level events";
   check_scene(1, house_texts);
 
   LanguageLocalizationData::ChangeLanguage("English");
