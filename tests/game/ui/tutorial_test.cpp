@@ -134,6 +134,15 @@ class TutorialTest : public game_testing::TouchPlayerTest {
     return object && object->activeInHierarchy();
   }
   std::string Line() { return TutorialSystem::Existing()->_textTutorial->text; }
+  // Tom in the garret taps its candles, without the lighter; their hint has been typed.
+  void TapTheGarretCandles() {
+    ASSERT_TRUE(PlaceTom({{34, 18.05f, -20}, 180}));
+    Wait(0.3);
+    const Vec3 candles = At("House/Props/Garret/Candle Holders") + Vec3(0, 1, 0);
+    LookAt(candles);
+    TapOn(candles);
+    Wait(0.6);
+  }
   // Where a UI object's middle is on the screen; the hand's pivot is its fingertip.
   Vec2 Middle(const char* path) {
     const platform::GameObject* object = engine().FindByPath(path);
@@ -398,12 +407,7 @@ TEST_F(TutorialTest, TheHousesOwnHintsAreTypedOnTheSameLine) {
   Launch();
   Wait(2.0);
   watch_->Clear();
-  ASSERT_TRUE(PlaceTom({{34, 18.05f, -20}, 180}));
-  Wait(0.3);
-  const Vec3 candles = At("House/Props/Garret/Candle Holders") + Vec3(0, 1, 0);
-  LookAt(candles);
-  TapOn(candles);
-  Wait(0.6);
+  ASSERT_NO_FATAL_FAILURE(TapTheGarretCandles());
   EXPECT_EQ(Line(), CandleSortObject::kNeedLighter);
 
   ASSERT_TRUE(PlaceTom({{0, 4.05f, 2}, -90}));
@@ -424,12 +428,7 @@ TEST_F(TutorialTest, TheLineIsTypedInThePlayersLanguage) {
   Launch();
   Wait(2.0);
   ASSERT_TRUE(LanguageLocalizationData::ChangeLanguage("France"));
-  ASSERT_TRUE(PlaceTom({{34, 18.05f, -20}, 180}));
-  Wait(0.3);
-  const Vec3 candles = At("House/Props/Garret/Candle Holders") + Vec3(0, 1, 0);
-  LookAt(candles);
-  TapOn(candles);
-  Wait(0.6);
+  ASSERT_NO_FATAL_FAILURE(TapTheGarretCandles());
   EXPECT_EQ(Line(), "Il faut un briquet pour allumer une bougie");
   InGameEvent::OnTutorialEventMethod("tutorial_3rd");
   Wait(0.7);
