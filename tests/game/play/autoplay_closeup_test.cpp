@@ -10,7 +10,7 @@
 #include "app/autoplay.h"
 #include "app/tom_spot.h"
 #include "core/listen_message.h"
-#include "game/support/touch_player.h"
+#include "game/support/bot_play.h"
 #include "items/furniture/stair_object.h"
 #include "items/locks/padlock_object.h"
 #include "items/locks/safe_bed_room_object.h"
@@ -24,64 +24,27 @@ using namespace sneakout;
 
 namespace autoplay_closeup_test {
 
-class AutoplayLocksTest : public game_testing::TouchPlayerTest {
+class AutoplayLocksTest : public game_testing::BotPlayTest {
  protected:
   void SetUp() override {
-    game_testing::TouchPlayerTest::SetUp();
+    game_testing::BotPlayTest::SetUp();
     StartTheGame("Easy");
   }
   // Frames with the bot at the controls until `done` or `seconds`, and one more second for it to say
   // what it saw done.
   template <class Done>
   void Play(double seconds, Done done) {
-    const double end = engine().time().time + seconds;
-    while (engine().time().time < end && !done()) {
-      bot_.BeforeFrame(engine());
-      engine().Frame(game_testing::kFrame);
-    }
+    BotPlayTest::Play(bot_, seconds, done);
     for (int i = 0; i < 60 && !bot_.finished(); ++i) {
       bot_.BeforeFrame(engine());
       engine().Frame(game_testing::kFrame);
     }
-  }
-  // The run goes on from the mission group named `group`, its first `done` missions done.
-  void FromGroup(const std::string& group, int done = 0) {
-    MissionSystem* missions = MissionSystem::Existing();
-    ASSERT_NE(missions, nullptr);
-    for (size_t g = 0; g < missions->missionDatas.size(); ++g) {
-      if (missions->missionDatas[g].MissionID != group) continue;
-      GameRuntimeData::Instance()->SetMissionNumber(static_cast<int>(g));
-      for (int m = 0; m < done; ++m) missions->missionDatas[g].Missions[static_cast<size_t>(m)]._IsComplete = true;
-      return;
-    }
-    FAIL() << "no mission group " << group;
-  }
-  // A carried item taken as a tap on it takes it, wherever it lies.
-  void Take(const std::string& path) {
-    platform::GameObject* item = engine().FindByPath(path);
-    ASSERT_NE(item, nullptr) << path;
-    item->GetComponent<ListenMessage>()->SendMessage({"Click", item->name(), item->tag(), "Claim"});
-    Wait(0.1);
   }
   template <class T>
   T* Item(const std::string& path) {
     platform::GameObject* object = engine().FindByPath(path);
     return object ? object->GetComponent<T>() : nullptr;
   }
-  bool Carries(PoolName kind) { return RuntimeData::Instance()->IsImplements(kind); }
-  bool Said(const std::string& text) const {
-    for (const std::string& line : said_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::string AllSaid() const {
-    std::string all;
-    for (const std::string& line : said_) all += line + "\n";
-    const platform::Vec3 at = player_->transform()->position();
-    return all + "he is at " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z);
-  }
-
-  std::vector<std::string> said_;
   Autoplay bot_{[this](const std::string& line) { said_.push_back(line); }};
 };
 

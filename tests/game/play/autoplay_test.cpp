@@ -11,7 +11,7 @@
 #include "core/game_manager.h"
 #include "core/manager.h"
 #include "core/listen_message.h"
-#include "game/support/touch_player.h"
+#include "game/support/bot_play.h"
 #include "items/puzzles/chest_garret_object.h"
 #include "persistence/game_runtime_data.h"
 #include "persistence/runtime_data.h"
@@ -21,52 +21,7 @@ using namespace sneakout;
 
 namespace {
 
-class AutoplayTest : public game_testing::TouchPlayerTest {
- protected:
-  // Frames with the bot at the controls until `done` or `seconds`.
-  template <class Done>
-  void Play(Autoplay& bot, double seconds, Done done) {
-    const double end = engine().time().time + seconds;
-    while (engine().time().time < end && !done()) {
-      bot.BeforeFrame(engine());
-      engine().Frame(game_testing::kFrame);
-    }
-  }
-  bool Said(const std::string& text) const {
-    for (const std::string& line : said_)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  // The run goes on from the mission group named `group`, its first `done` missions done.
-  void FromGroup(const std::string& group, int done = 0) {
-    MissionSystem* missions = MissionSystem::Existing();
-    ASSERT_NE(missions, nullptr);
-    for (size_t g = 0; g < missions->missionDatas.size(); ++g) {
-      if (missions->missionDatas[g].MissionID != group) continue;
-      GameRuntimeData::Instance()->SetMissionNumber(static_cast<int>(g));
-      for (int m = 0; m < done; ++m)
-        missions->missionDatas[g].Missions[static_cast<size_t>(m)]._IsComplete = true;
-      return;
-    }
-    FAIL() << "no mission group " << group;
-  }
-  // A carried item taken as a tap on it takes it, wherever it lies.
-  void Take(const std::string& path) {
-    platform::GameObject* item = engine().FindByPath(path);
-    ASSERT_NE(item, nullptr) << path;
-    item->GetComponent<ListenMessage>()->SendMessage({"Click", item->name(), item->tag(), "Claim"});
-    Wait(0.1);
-  }
-  bool Carries(PoolName kind) { return RuntimeData::Instance()->IsImplements(kind); }
-  std::string AllSaid() const {
-    std::string all;
-    for (const std::string& line : said_) all += line + "\n";
-    const platform::Vec3 at = player_->transform()->position();
-    return all + "he is at " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
-           std::to_string(at.z) + (player_->_isStair ? " on the ladder" : "");
-  }
-  std::vector<std::string> said_;
-};
+using AutoplayTest = game_testing::BotPlayTest;
 
 TEST_F(AutoplayTest, CaughtItSpraysTheGasAndPlaysOn) {
   StartTheGame("Normal");
