@@ -64,6 +64,7 @@ constexpr float kBarkSpotOut = 4;   // the hall outside his door, where the dog 
 constexpr float kBarkStep = 4;      // not seen there: this much nearer to it
 constexpr float kRefugeIn = 8;      // inside his bedroom, where nobody sees him
 constexpr double kLongestBark = 180;
+constexpr double kLongestPizzaWait = 60;  // the call's few seconds and the countdown, with room to spare
 constexpr float kPoorStandRadius = 1.0f;  // round a spot whose press met nothing, no other is tried  // what a mission needs first lies elsewhere beyond this
 constexpr int kMostReplans = 2;
 constexpr float kEyeHeight = 4.05f;     // his body's origin above the floor he stands on
@@ -73,6 +74,7 @@ constexpr float kHearingMargin = 0.5f;  // and this much beyond the reach of hea
 constexpr double kClearSeconds = 1.0;   // the way must stay out of sight this long before he goes on
 constexpr double kLongestWait = 90;     // someone who stays this long in the way is not leaving
 constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
+constexpr float kHiddenReachOut = 12;   // or, its waypoint in sight, this near it across the floor
 constexpr double kRescueSeconds = 6;    // the rescue lasts five: held longer, he is caught for good
 constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
 constexpr float kClearOfLadder = 5.5f;  // the ladder's volume's corner and his body's width, from its line
@@ -323,6 +325,16 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     }
     return;
   }
+  // The phone shows the call only while it is held up, dialled.
+  if (const PhoneObject* phone = pizza_wanted_ ? engine.FindObjectOfType<PhoneObject>() : nullptr;
+      phone && phone->Display() == PhoneObject::kCalling) {
+    say_("autoplay: the pizza is ordered");
+    pizza_wanted_ = false;
+    pizza_called_ = true;
+    pizza_since_ = engine.time().time;
+    presses_ = 0;  // the phone's presses were not the mission's
+    poor_stands_.clear();
+  }
   const PlayerHandle* player = body_ ? body_->gameObject()->GetComponent<PlayerHandle>() : nullptr;
   if (gm && player && gm->_GameState == GameState::JustLooks && phase_ != Phase::WaitForPlay) {
     Stop();
@@ -348,12 +360,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
 
   const float dt = std::max(1e-3f, engine.time().deltaTime);
   if (bark_ != Bark::None) return LetTheDogBark(dt);
-  if (const PhoneObject* phone = pizza_wanted_ ? engine.FindObjectOfType<PhoneObject>() : nullptr;
-      phone && phone->Display() == phone->_require) {
-    say_("autoplay: the pizza is ordered");
-    pizza_wanted_ = false;
-    pizza_called_ = true;
-  }
+  if (WaitForThePizza()) return;
   if (phase_ == Phase::Choose || phase_ == Phase::Walk || phase_ == Phase::WayWalk) Crouch();
   switch (phase_) {
     case Phase::Choose:
@@ -525,7 +532,7 @@ bool Autoplay::PlanHidden() {
   PointNode* start = graph ? graph->FindStartPoint() : nullptr;
   if (!part || !start) return false;
   PointNode* served = graph->FindEndPoint(target_.name);
-  std::vector<Vec3> way = HiddenRoute(start, served ? served : graph->FindNearestPoint(AimPoint(*part)));
+  std::vector<Vec3> way = HiddenRoute(start, served ? served : graph->FindNearestPoint(AimPoint(*part)), *part);
   if (way.empty()) return false;
   route_ = std::move(way);
   route_.push_back(AimPoint(*part));
@@ -585,8 +592,8 @@ void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const
 
 // The cheapest way over the waypoints from `start` through none at which someone could see or hear
 // him as things stand, to the one of those that is the shortest walk from `served` (the waypoint of
-// the object), when that walk is short; empty when there is none.
-std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served) const {
+// the object), when that walk is short, or else nearest to the object; empty when there is none.
+std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served, const platform::Collider& part) const {
   if (!start || !served) return {};
   std::unordered_map<const PointNode*, float> to_object;
   WalkingDistances(
@@ -613,6 +620,18 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served) con
       end = node;
       best = d->second;
     }
+  // The object's own waypoint may lie in someone's sight or hearing (the phone, a few steps from the
+  // father's sofa): the hidden waypoint nearest to it across the floor, when that is near. Where he
+  // stands is chosen once he is there: the room is switched off from afar.
+  if (!end) {
+    const Vec3 aim = AimPoint(part);
+    float nearest = kHiddenReachOut;
+    for (const PointNode* node : order)
+      if (const float d = FlatDistance(node->transform()->position(), aim); d < nearest) {
+        end = node;
+        nearest = d;
+      }
+  }
   if (!end) return {};
   std::vector<Vec3> way;
   for (const PointNode* n = end; n; n = came_from.count(n) ? came_from.at(n) : nullptr)
@@ -1202,6 +1221,27 @@ bool Autoplay::CallThePizza() {
   return true;
 }
 
+// Ordered, the pizza comes after its countdown, and only then does the father get up: until he has
+// left his sofa, he stays still where he dialled, out of sight and, standing, out of hearing.
+bool Autoplay::WaitForThePizza() {
+  if (pizza_since_ < 0) return false;
+  const double now = engine_->time().time;
+  bool seated = false;
+  for (const NPCHandle* npc : people_)
+    if (const auto* father = dynamic_cast<const NPCFather*>(npc))
+      seated = father->_event.empty() && father->_state == NPCHandle::State::Init;
+  if (!seated || now - pizza_since_ > kLongestPizzaWait) {
+    if (!seated) say_("autoplay: the father is off to the door; on");
+    pizza_since_ = -1;
+    phase_ = Phase::Choose;
+    return false;
+  }
+  Stop();
+  last_progress_time_ = now;  // waiting for him is not being stuck
+  last_progress_at_ = body_->position();
+  return true;
+}
+
 NPCDog* Autoplay::AwakeDog() const {
   for (NPCHandle* npc : people_)
     if (auto* dog = dynamic_cast<NPCDog*>(npc); dog && !dog->_isSleep && !dog->_seedPlayer) return dog;
@@ -1546,22 +1586,35 @@ bool Autoplay::LookTowards(Vec3 point, float dt, bool fine) {
   if (!eye || !look) return false;
   const Vec3 from = eye->transform()->position();
   const Vec3 to = point - from;
-  const float yaw_error = Wrap180(glm::degrees(std::atan2(to.x, to.z)) - body_->eulerAngles().y);
+  // The turn given last frame shows only after this one: it is counted as made already.
+  const Vec2 pending = LookPending();
+  const float yaw_error = Wrap180(glm::degrees(std::atan2(to.x, to.z)) - body_->eulerAngles().y) - pending.x;
   const float pitch_wanted = glm::degrees(std::atan2(-to.y, glm::length(Vec2(to.x, to.z))));
-  const float pitch_error = pitch_wanted - look->xRotation;
+  const float pitch_error = pitch_wanted - look->xRotation - pending.y;
   const Vec3 facing = eye->transform()->forward();
   const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), facing), -1.0f, 1.0f)));
   // A turn smaller than the look's least step is not made at all: that much is left to the pitch.
   const float yaw_tolerance = look->_MinSensivety * 1.2f;
   const float pitch_tolerance = fine ? 0.1f : 1.0f;
   if (std::fabs(yaw_error) < yaw_tolerance && std::fabs(pitch_error) < pitch_tolerance &&
-      off < (fine ? 1.0f : 2.0f))
-    return true;
+      (pending != Vec2(0) || off < (fine ? 1.0f : 2.0f)))
+    return pending == Vec2(0);  // on it once the last turn has shown
   // Degrees per pixel of look movement this frame; half the error a frame settles without overshoot.
   const float per_pixel = std::max(1e-3f, look->_Sensivity * dt);
   const float yaw_step = YawStep(yaw_error / 2, yaw_error, yaw_tolerance, *look);
-  input_->HostLook(Vec2(yaw_step / per_pixel, -(pitch_error / 2) / per_pixel));
+  Look(Vec2(yaw_step, pitch_error / 2), per_pixel);
   return false;
+}
+
+Vec2 Autoplay::LookPending() const {
+  return look_frame_ == engine_->time().frameCount - 1 ? look_given_ : Vec2(0);
+}
+
+void Autoplay::Look(Vec2 degrees, float per_pixel) {
+  // Dragging up looks up, and pitch up is negative.
+  input_->HostLook(Vec2(degrees.x / per_pixel, -degrees.y / per_pixel));
+  look_given_ = degrees;
+  look_frame_ = engine_->time().frameCount;
 }
 
 // Walking, he looks where he goes and level, as players do; climbing the ladder needs his face to it.
@@ -1570,10 +1623,12 @@ void Autoplay::TurnTowardsWay(Vec3 towards, float dt) {
   const platform::Camera* eye = platform::Camera::main();
   CameraLook* look = engine_->FindObjectOfType<CameraLook>();
   if (!eye || !look) return;
-  const float yaw_error = Wrap180(glm::degrees(std::atan2(towards.x, towards.z)) - body_->eulerAngles().y);
+  const Vec2 pending = LookPending();
+  const float yaw_error =
+      Wrap180(glm::degrees(std::atan2(towards.x, towards.z)) - body_->eulerAngles().y) - pending.x;
   const float per_pixel = std::max(1e-3f, look->_Sensivity * dt);
   const float yaw_step = YawStep(std::clamp(yaw_error / 3, -8.0f, 8.0f), yaw_error, 2.0f, *look);
-  input_->HostLook(Vec2(yaw_step / per_pixel, -(-look->xRotation / 3) / per_pixel));
+  Look(Vec2(yaw_step, -(look->xRotation + pending.y) / 3), per_pixel);
 }
 
 // Backwards to `point`, his back to it: the stick held back never climbs a ladder.

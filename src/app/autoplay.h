@@ -94,7 +94,7 @@ class Autoplay {
   bool PlanHidden();
   // Walks route_ from its first point ahead of him, in `walk` (his own or the way button's).
   void StartRoute(Phase walk);
-  std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served) const;
+  std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served, const platform::Collider& part) const;
   // Where he stands to press the target (or what holds it shut), on the floor at `floor`.
   bool ChooseStand(float floor, std::optional<platform::Vec3> from);
   // `from`: where he walks there from in a straight line, at his body's origin.
@@ -104,6 +104,10 @@ class Autoplay {
   // True once the crosshair rests on `point`; turns the view a step towards it otherwise.
   bool LookTowards(platform::Vec3 point, float dt, bool fine = false);
   void TurnTowardsWay(platform::Vec3 towards, float dt);
+  // A look turn of `degrees` (yaw, pitch down) this frame. The view takes a turn a frame after it is
+  // given: LookPending is the one given last frame, still to show.
+  void Look(platform::Vec2 degrees, float per_pixel);
+  platform::Vec2 LookPending() const;
   void Steer(platform::Vec3 towards);
   void BackTowards(platform::Vec3 point, float dt);
   void Stop();
@@ -130,6 +134,7 @@ class Autoplay {
   NPCDog* AwakeDog() const;
   bool StartTheBark();
   bool CallThePizza();
+  bool WaitForThePizza();
   void LetTheDogBark(float dt);
   bool WalkTo(platform::Vec3 goal, float dt);
   // In a close-up view: works the viewed puzzle with its controls and taps, as a player would.
@@ -154,6 +159,8 @@ class Autoplay {
   std::vector<NPCHandle*> people_;  // the people of the house this frame (none in Easy)
   bool key_down_ = false;           // a key was pressed last frame and lifts now: `pressed_key_`
   platform::Key pressed_key_ = platform::Key::E;
+  platform::Vec2 look_given_{0, 0};  // the look turn given in frame `look_frame_`, in degrees
+  int64_t look_frame_ = -1;
   double caught_since_ = -1;  // a parent has held him since then; -1 while free
   bool gas_pressed_ = false;
 
@@ -207,6 +214,7 @@ class Autoplay {
   platform::Vec3 refuge_{0, 0, 0};
   bool pizza_wanted_ = false;  // the phone first, for the pizza that sends the father to the door
   bool pizza_called_ = false;
+  double pizza_since_ = -1;  // ordered then, and the father not yet off his sofa; -1 otherwise
   std::vector<platform::Vec3> walk_route_;
   size_t walk_next_ = 0;
 };

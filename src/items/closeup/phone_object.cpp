@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kPhoneCallKey = "Call";
 constexpr const char* kPhoneDialTone = "+1";
 constexpr const char* kPhoneSkipNumber = "+1202";
-constexpr const char* kPhoneCalling = "CALLING";
 constexpr const char* kPhoneWrongNumber = "WRONG NUMBER";
 constexpr float kPhonePizzaCallSeconds = 3;
 constexpr float kPhoneWrongNumberSeconds = 1;
@@ -81,7 +80,7 @@ void PhoneObject::OnListenMessage(const TextList& msg) {
 void PhoneObject::CallPress() {
   PhonePlay(Sound::ElictricSafeButton);
   if (Display() == _require) {
-    Show(kPhoneCalling);
+    Show(kCalling);
     InGameEvent::OnGameMissionMethod(PoolName::Phone, {"call father to pizza"});
     furniture::PlayAt(Sound::CallSuccessed, transform(), 1);
     Later(kPhonePizzaCallSeconds, [this] {

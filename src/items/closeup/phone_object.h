@@ -16,6 +16,7 @@ namespace sneakout {
 class PhoneObject : public CloseUpObject {
  public:
   static constexpr size_t kDialLength = 5;
+  static constexpr const char* kCalling = "CALLING";  // the display, once the right number is dialled
 
   platform::Vec3 _rotationOffset{0, 0, 0};  // kept for the scene data; nothing reads it
   platform::Handle<DisplayText> _textNumberPhone;
