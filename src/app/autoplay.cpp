@@ -768,9 +768,18 @@ bool Autoplay::Climb() {
     // Left on the ladder above a point of the floor below (the way's walk gives up there): down to it.
     // Standing at its foot he is still in the ladder's volume, where a push forward climbs again:
     // he backs out of it first.
+    // A way planned from on the ladder starts at the floor point nearest to him: when it climbs the
+    // ladder after, he goes on up from where he is.
     const PlayerHandle* player = body_->gameObject()->GetComponent<PlayerHandle>();
     const Vec3 at = body_->position();
-    if (player && player->_isStair && route_[first].y < at.y - kEyeHeight + 0.5f) return ClimbDown(first, first);
+    if (player && player->_isStair && route_[first].y < at.y - kEyeHeight + 0.5f) {
+      size_t up = first;
+      while (up < route_.size() && !(column(up) && route_[up].y > at.y - kEyeHeight)) ++up;
+      if (up == route_.size()) return ClimbDown(first, first);
+      while (up > first && column(up - 1)) --up;
+      next_point_ = up;
+      return Climb();
+    }
   }
   if (first >= route_.size() || !column(first)) return false;
   size_t last = first;
@@ -1366,6 +1375,14 @@ bool Autoplay::KeepOutOfSight(float dt) {
     return true;
   }
   clear_since_ = -1;
+  // One who is after him already stands where his trail ends until he moves on, and leaves only
+  // with a catch: waiting for her is waiting for good. He goes on, and sprays the gas when caught.
+  for (const NPCHandle* npc : people_)
+    if (npc->gameObject()->name() == watcher_ && npc->_state == NPCHandle::State::Follow) {
+      if (hiding_) say_("autoplay: " + watcher_ + " is after him already; on");
+      hiding_ = false;
+      return false;
+    }
   if (AwakeDog() && watcher_ == AwakeDog()->gameObject()->name() && StartTheBark()) return true;
   if (watcher_ == kFather && CallThePizza()) return true;
   if (!hiding_) {
