@@ -75,6 +75,7 @@ constexpr double kClearSeconds = 1.0;   // the way must stay out of sight this l
 constexpr double kLongestWait = 90;     // someone who stays this long in the way is not leaving
 constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
 constexpr float kHiddenReachOut = 12;   // or, its waypoint in sight, this near it across the floor
+constexpr float kBackOutWalk = 5;       // a hidden way may start with this much walk in someone's sight
 constexpr double kRescueSeconds = 6;    // the rescue lasts five: held longer, he is caught for good
 constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
 constexpr float kClearOfLadder = 5.5f;  // the ladder's volume's corner and his body's width, from its line
@@ -519,7 +520,22 @@ void Autoplay::Choose() {
   target_ = {object, part, object->name()};
   // With someone about he plans the whole way out of their sight, up to where he presses; failing
   // that he walks the usual way and waits wherever someone could see the way ahead.
-  if (!people_.empty() && PlanHidden()) return;
+  if (!people_.empty() && PlanHidden()) {
+    hidden_wait_since_ = -1;
+    return;
+  }
+  // No hidden way to the phone as things stand (the mother in the kitchen, on the way round behind
+  // the sofa): where nobody sees him, he waits for one.
+  const double now = engine_->time().time;
+  if (pizza_wanted_ && !Watched(body_->position(), false)) {
+    if (hidden_wait_since_ < 0) hidden_wait_since_ = now;
+    if (now - hidden_wait_since_ < kLongestWait) {
+      last_progress_time_ = now;
+      last_progress_at_ = body_->position();
+      return;
+    }
+  }
+  hidden_wait_since_ = -1;
   Plan(AimPoint(*part), object->name());
 }
 
@@ -554,7 +570,7 @@ void Autoplay::StartRoute(Phase walk) {
 namespace {
 
 // Walking distances over the waypoints from `from` (to every waypoint it reaches, through those that
-// `open` lets pass), with the waypoint each is reached from.
+// `open` lets pass, given the walk there), with the waypoint each is reached from.
 template <class Open>
 void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const PointNode*, float>& cost,
                       std::unordered_map<const PointNode*, const PointNode*>* came_from,
@@ -575,8 +591,9 @@ void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const
     const Vec3 here = node->transform()->position();
     for (const auto& handle : node->neighbors) {
       const PointNode* next = handle.Get();
-      if (!next || !open(next)) continue;
+      if (!next) continue;
       const float through = c + glm::distance(here, next->transform()->position());
+      if (!open(next, through)) continue;
       if (auto known = cost.find(next); known != cost.end() && known->second <= through) continue;
       cost[next] = through;
       if (came_from) (*came_from)[next] = node;
@@ -597,14 +614,16 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served, con
   if (!start || !served) return {};
   std::unordered_map<const PointNode*, float> to_object;
   WalkingDistances(
-      served, [](const PointNode*) { return true; }, to_object, nullptr);
+      served, [](const PointNode*, float) { return true; }, to_object, nullptr);
   std::unordered_map<const PointNode*, bool> watched;
   std::unordered_map<const PointNode*, float> cost;
   std::unordered_map<const PointNode*, const PointNode*> came_from;
   std::vector<const PointNode*> order;
   WalkingDistances(
       start,
-      [&](const PointNode* p) {
+      [&](const PointNode* p, float walked) {
+        // Where he stands someone may see him already (in a doorway): the first steps away are his.
+        if (walked <= kBackOutWalk) return true;
         auto seen = watched.find(p);
         if (seen == watched.end())
           seen = watched.emplace(p, Watched(p->transform()->position() + Vec3(0, kEyeHeight - 0.1f, 0), true))

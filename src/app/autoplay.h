@@ -214,6 +214,7 @@ class Autoplay {
   platform::Vec3 refuge_{0, 0, 0};
   bool pizza_wanted_ = false;  // the phone first, for the pizza that sends the father to the door
   bool pizza_called_ = false;
+  double hidden_wait_since_ = -1;  // waiting for a hidden way to the phone since then; -1 while not
   double pizza_since_ = -1;  // ordered then, and the father not yet off his sofa; -1 otherwise
   std::vector<platform::Vec3> walk_route_;
   size_t walk_next_ = 0;
