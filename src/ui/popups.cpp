@@ -269,15 +269,16 @@ std::string SettingPopup::StoredGraphic() {
 }
 
 void SettingPopup::ApplyStoredGraphic() {
-  // Low draws the house at 60 % of the window's pixels in plain colours, Medium at full size with the
-  // surfaces' textures, both without smoothing; High at full size with 4x multisampling. The window
-  // host applies them on its next frame.
+  // Low draws the house at half the window's width and height in plain colours (each of its pixels
+  // covers two by two of the window's, which a software rasteriser stretches cheaply), Medium at full
+  // size with the surfaces' textures, both without smoothing; High at full size with 4x multisampling.
+  // The window host applies them on its next frame.
   struct Level {
     float renderScale;
     int antiAliasing;
     bool surfaceDetail;
   };
-  static constexpr Level kLevels[] = {{0.6f, 0, false}, {1.0f, 0, true}, {1.0f, 4, true}};
+  static constexpr Level kLevels[] = {{0.5f, 0, false}, {1.0f, 0, true}, {1.0f, 4, true}};
   const std::string stored = StoredGraphic();
   for (int i = 0; i < 3; ++i) {
     if (stored != kGraphicNames[i]) continue;

@@ -103,12 +103,20 @@ TEST_F(HouseLight, TheSceneNamesWhatWasBaked) {
             0);
 }
 
-// Tom in the garage, facing the car: the switched lamps brighten the baked room, and with the volume
-// taken away the lamps it held light the room again in its place (neither black nor blown out).
+// Tom in the garage, facing the car: the switched lamps brighten the baked room, a piece that moves
+// after it has rested (and so is drawn from the window's store of pieces at rest) is drawn where it
+// now is, and with the volume taken away the lamps it held light the room again in its place
+// (neither black nor blown out).
 TEST_F(HouseLight, TheSwitchedLampsLightTheBakedGarage) {
   const fs::path dark = out_ / "garage_baked_dark.png", lit = out_ / "garage_baked_lit.png",
-                 unbaked = out_ / "garage_unbaked.png";
-  for (const fs::path& f : {dark, lit, unbaked}) fs::remove(f);
+                 moved = out_ / "garage_car_moved.png", unbaked = out_ / "garage_unbaked.png";
+  for (const fs::path& f : {dark, lit, moved, unbaked}) fs::remove(f);
+  auto move_car = [](float dy) {
+    return DeskPlayer::Do([dy](platform::Engine& engine) {
+      platform::Transform* car = engine.FindByPath("House/Rooms/Garage/Furniture/Car Body")->transform();
+      car->SetLocalPosition(car->localPosition() + platform::Vec3(0, dy, 0));
+    });
+  };
   DeskPlayer desk(data_);
   ASSERT_EQ(desk.Launch({
                 DeskPlayer::InGame(),
@@ -124,6 +132,12 @@ TEST_F(HouseLight, TheSwitchedLampsLightTheBakedGarage) {
                 DeskPlayer::Do([](platform::Engine& engine) { engine.Find("Garage Lamps", true)->SetActive(true); }),
                 DeskPlayer::Wait(0.1),
                 Capture(lit),
+                DeskPlayer::Wait(0.3),  // the lit car has rested
+                move_car(6),            // lifted over Tom's eyes
+                DeskPlayer::Wait(0.05),
+                Capture(moved),
+                DeskPlayer::Wait(0.05),
+                move_car(-6),
                 DeskPlayer::Wait(0.1),
                 DeskPlayer::Do([](platform::Engine& engine) { engine.Find("Light Volume", true)->SetActive(false); }),
                 DeskPlayer::Wait(0.1),
@@ -131,7 +145,7 @@ TEST_F(HouseLight, TheSwitchedLampsLightTheBakedGarage) {
                 DeskPlayer::Wait(0.1),
             }),
             0);
-  const Picture a = Read(dark), b = Read(lit), c = Read(unbaked);
+  const Picture a = Read(dark), b = Read(lit), c = Read(unbaked), gone = Read(moved);
   ASSERT_GT(a.width, 0);
   const int w = a.width, h = a.height;
   const float before = Brightness(a, 0, 0, w, h), after = Brightness(b, 0, 0, w, h),
@@ -143,4 +157,14 @@ TEST_F(HouseLight, TheSwitchedLampsLightTheBakedGarage) {
   for (int y = 0; y < h; y += 8)
     for (int x = 0; x < w; x += 8) changed += b.Differs(c, x, y) ? 1 : 0;
   EXPECT_GT(changed, (w / 8) * (h / 8) / 10) << "the volume changes how the room is lit";
+  // The car's red body covers the middle of the picture; once it has moved away none of it is left.
+  int red = 0, red_left = 0;
+  for (int y = h / 2; y < h * 2 / 3; y += 4)
+    for (int x = w * 2 / 5; x < w * 3 / 5; x += 4) {
+      auto reddish = [](const platform::Color& p) { return p.r > p.g * 1.6f && p.r > p.b * 1.6f; };
+      red += reddish(b.At(x, y)) ? 1 : 0;
+      red_left += reddish(gone.At(x, y)) ? 1 : 0;
+    }
+  EXPECT_GT(red, 50) << "the car is in view";
+  EXPECT_EQ(red_left, 0) << "a moved piece is still drawn where it rested";
 }

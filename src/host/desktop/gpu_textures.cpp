@@ -100,10 +100,17 @@ GLuint GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
       glTexParameteri(GL_TEXTURE_3D, wrap, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_3D, 0);
+    volume_texels_[key].assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   }
   if (pixels) stbi_image_free(pixels);
   volumes_.emplace(key, id);
   return id;
+}
+
+const std::vector<unsigned char>* GpuTextures::VolumeTexels(const std::string& path, int x, int y, int z) const {
+  const std::string key = path + "#" + std::to_string(x) + "x" + std::to_string(y) + "x" + std::to_string(z);
+  auto it = volume_texels_.find(key);
+  return it == volume_texels_.end() ? nullptr : &it->second;
 }
 
 int GpuTextures::SurfaceLayer(const std::string& path) {

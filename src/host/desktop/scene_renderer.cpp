@@ -10,6 +10,7 @@
 
 #include "host/desktop/primitive_meshes.h"
 #include "host/desktop/scene_renderer_internal.h"
+#include "platform/log.h"
 #include "platform/object.h"
 
 namespace sneakout::desktop {
@@ -54,6 +55,7 @@ bool SceneRenderer::Init() {
   for (int i = 0; i < kMeshCount * 2; ++i) {
     const MeshData data = BuildPrimitiveMesh(static_cast<platform::PrimitiveMesh>(i % kMeshCount),
                                              i < kMeshCount ? MeshDetail::High : MeshDetail::Low);
+    if (i < kMeshCount) mesh_data_.push_back(data);
     if (i == static_cast<int>(platform::PrimitiveMesh::Cube)) {
       for (const MeshVertex& v : data.vertices) cube_positions_.push_back(v.position);
       cube_indices_ = data.indices;
@@ -92,6 +94,8 @@ bool SceneRenderer::Init() {
   glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_STREAM_DRAW);
   for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
   glBindVertexArray(0);
+  // Without the store every piece is drawn per instance, only slower.
+  if (!static_.Init()) platform::log::Warning("[Desktop] pieces at rest are drawn one by one: no static shader");
   ready_ = true;
   return true;
 }
@@ -145,6 +149,60 @@ void SceneRenderer::Gather(platform::Engine& engine) {
   surface_layers_.clear();  // a texture freed since may come back at the same address
   for (platform::GameObject* root : engine.Roots()) Walk(root, Mat4(1), -1);
   PrepareVolume();
+  TrackStatic();
+}
+
+void SceneRenderer::TrackStatic() {
+  // The store's light came from one volume as it was placed: another one, or this one moved or
+  // turned up, starts it afresh.
+  const Vec4 placed = volume_.texture ? Vec4(volume_component_->origin, volume_.intensity) : Vec4(0);
+  if (volume_.texture != static_volume_ || placed != static_placed_) {
+    static_.Clear();
+    static_volume_ = volume_.texture;
+    static_placed_ = placed;
+  }
+  if (!volume_.texture) return;
+  const platform::LightVolume& v = *volume_component_;
+  VolumeTexels texels;
+  texels.texels = textures_.VolumeTexels(v.image, v.cellsX, v.cellsY, v.cellsZ);
+  texels.x = v.cellsX;
+  texels.y = v.cellsY;
+  texels.z = v.cellsZ;
+  texels.origin = v.origin;
+  texels.cell = v.cellSize;
+  texels.normal_offset = volume_.origin.w;
+  texels.intensity = volume_.intensity;
+  std::vector<Vec4> baked;
+  for (const LightItem& l : lights_)
+    if (l.light->lightmapBakeType == platform::LightmapBakeType::Baked && l.light->intensity > 0 &&
+        l.light->type != platform::LightType::Directional && l.light->range > 0)
+      baked.push_back(Vec4(l.position, 1.0f / l.light->range));
+  pieces_.clear();
+  for (const Item& item : items_) {
+    const platform::MeshRenderer& r = *item.renderer;
+    const platform::Material* m = r.sharedMaterial().get();
+    bool eligible = m && !IsFire(r) && !IsTransparentMaterial(m) && !IsUnlitMaterial(m);
+    if (eligible) {
+      platform::Color emission = m->emissionColor;
+      if (const platform::Color* c = r.propertyBlock().FindColor("_EmissionColor")) emission = *c;
+      eligible = emission.r <= 0 && emission.g <= 0 && emission.b <= 0;
+    }
+    int layer = -1;
+    if (eligible) {
+      if (const std::shared_ptr<platform::Texture> texture = r.EffectiveMainTexture()) {
+        eligible = m->GetFloat("_WorldTiling") > 0;
+        if (eligible) {
+          auto [at, added] = surface_layers_.try_emplace(texture.get(), -1);
+          if (added) at->second = textures_.SurfaceLayer(texture->path());
+          layer = at->second;
+          eligible = layer >= 0;
+        }
+      }
+    }
+    pieces_.push_back({item.renderer, &item.world, item.centre, item.mesh, eligible, layer, item.layer});
+  }
+  static_.Track(pieces_, texels, baked, mesh_data_, slots_);
+  for (size_t i = 0; i < items_.size(); ++i) items_[i].slot = slots_[i];
 }
 
 void SceneRenderer::PrepareVolume() {

@@ -1,8 +1,9 @@
 #pragma once
-// Draws what the scene holds, camera by camera: mesh renderers batched by mesh, texture and lights and
-// drawn instanced, the scene's baked light volume read per pixel (or, without one, per-pixel lighting
-// from the nearest light), the outline highlight, line renderers, and cameras that draw into render
-// textures. What walls hide is culled on the CPU first
+// Draws what the scene holds, camera by camera: with a baked light volume, the pieces at rest from the
+// store of static_world.h (lit per vertex), the rest batched by mesh, texture and lights and drawn
+// instanced, reading the volume per pixel (or, without one, per-pixel lighting from the nearest
+// light); the outline highlight, line renderers, and cameras that draw into render textures. What
+// walls hide is culled on the CPU first
 // (occlusion_culling.h). Reads the platform's data only; never changes it (except the loaded size of
 // textures, which the platform leaves for the host to fill).
 
@@ -18,6 +19,7 @@
 #include "host/desktop/gpu_textures.h"
 #include "host/desktop/occlusion_culling.h"
 #include "host/desktop/primitive_meshes.h"
+#include "host/desktop/static_world.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/math.h"
@@ -33,6 +35,7 @@ struct SceneStats {
   int lines = 0;
   int outlined = 0;
   int occluded = 0;  // in the view, but behind walls
+  int stored = 0;    // of `renderers`, drawn from the store of pieces at rest (static_world.h)
 };
 
 struct Frustum;
@@ -70,6 +73,7 @@ class SceneRenderer {
     int mesh;
     bool mirrored;
     int outline;  // index into outlines_, -1 when not outlined
+    int slot = -1;  // in the store of pieces at rest, -1 when drawn per instance
   };
   struct OutlineStyle {
     platform::OutlineMode mode;
@@ -135,6 +139,8 @@ class SceneRenderer {
   };
   void Gather(platform::Engine& engine);
   void PrepareVolume();
+  // Which pieces the store of pieces at rest draws this frame (their Item::slot).
+  void TrackStatic();
   void Walk(platform::GameObject* object, const platform::Mat4& parent, int outline);
   void DrawCamera(const platform::Camera& camera, int width, int height);
   void SelectLights(const platform::Vec3& eye, const Frustum& frustum);
@@ -171,6 +177,12 @@ class SceneRenderer {
   GpuTextures& textures_;
   std::array<Mesh, kMeshCount * 2> meshes_{};
   std::vector<platform::Vec3> cube_positions_;  // the cube again, for the occlusion buffer
+  std::vector<MeshData> mesh_data_;              // the high-detail primitives, for the store
+  StaticWorld static_;
+  GLuint static_volume_ = 0;                     // the volume the store's light came from
+  platform::Vec4 static_placed_{0};              // and its origin and intensity
+  std::vector<StaticWorld::Piece> pieces_;
+  std::vector<int> slots_;
   std::vector<uint32_t> cube_indices_;
   OcclusionBuffer occlusion_;
   std::map<int, Program> surfaces_;  // by variant, see Surface()

@@ -3,7 +3,10 @@
 // outside them includes it.
 
 #include "host/desktop/gl_util.h"
+#include <string>
+
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace sneakout::desktop {
 
@@ -16,6 +19,13 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
+
+inline bool IsTransparentMaterial(const platform::Material* m) {
+  return m && (m->shader.find("Transparent") != std::string::npos || m->shader.find("Fade") != std::string::npos);
+}
+inline bool IsUnlitMaterial(const platform::Material* m) {
+  return m && m->shader.find("Unlit") != std::string::npos;
+}
 
 // The six planes of a view, pointing inwards.
 struct Frustum {

@@ -25,15 +25,11 @@ using platform::Mat4;
 using platform::Vec3;
 using platform::Vec4;
 
-bool Contains(const std::string& text, const char* word) {
-  return text.find(word) != std::string::npos;
-}
-
 bool IsTransparent(const platform::Material* m) {
-  return m && (Contains(m->shader, "Transparent") || Contains(m->shader, "Fade"));
+  return IsTransparentMaterial(m);
 }
 bool IsUnlit(const platform::Material* m) {
-  return m && Contains(m->shader, "Unlit");
+  return IsUnlitMaterial(m);
 }
 
 void CopyColour(float out[4], const Color& c) {
@@ -160,6 +156,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     float radius_px;  // the box's half diagonal on screen
   };
   std::vector<Seen> seen;
+  std::vector<std::pair<int, float>> stored;  // slots in the store of pieces at rest, and distances
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     if (!camera.Sees(item.layer) || !frustum.Sees(item.centre, item.extent)) continue;
@@ -190,6 +187,10 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     }
     if (IsFire(*item.renderer)) {
       fire.push_back(i);
+      continue;
+    }
+    if (item.slot >= 0 && item.outline < 0) {
+      stored.push_back({item.slot, s.distance});
       continue;
     }
     const platform::Material* m = item.renderer->sharedMaterial().get();
@@ -226,7 +227,8 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
     (IsTransparent(m) ? transparent : opaque).push_back({key, depth, i, layer});
     if (item.outline >= 0) outlined.push_back(i);
   }
-  stats_.renderers += static_cast<int>(opaque.size() + transparent.size() + fire.size());
+  stats_.renderers += static_cast<int>(opaque.size() + transparent.size() + fire.size() + stored.size());
+  stats_.stored += static_cast<int>(stored.size());
   stats_.outlined += static_cast<int>(outlined.size());
   // Front to back within a batch, so the depth test spares most hidden pixels their lighting.
   std::sort(opaque.begin(), opaque.end(), [](const Drawn& a, const Drawn& b) {
@@ -315,6 +317,26 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  if (!stored.empty()) {
+    // The pieces at rest first: they are most of the picture and the cheapest pixels, and what they
+    // hide of the rest then fails the depth test before its dearer shading.
+    StaticWorld::Lights lights;
+    for (const PointLight& l : points_) {
+      if (lights.points == 4) break;
+      lights.position[lights.points] = l.position;
+      lights.colour[lights.points] = l.colour;
+      lights.spot[lights.points] = l.spot;
+      ++lights.points;
+    }
+    for (const DirectionalLight& d : directional_) {
+      if (lights.dirs == 2) break;
+      lights.dir[lights.dirs] = d.direction;
+      lights.dir_colour[lights.dirs] = d.colour;
+      ++lights.dirs;
+    }
+    glFrontFace(GL_CW);
+    stats_.draw_calls += static_.Draw(stored, view_proj, lights, surface_detail_, textures_.SurfaceArray());
+  }
   draw_runs(opaque, 0);
   if (!outlined.empty()) DrawOutlines(outlined, view_proj, width, height);
   glEnable(GL_BLEND);
