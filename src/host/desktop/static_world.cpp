@@ -254,15 +254,21 @@ void StaticWorld::Track(const std::vector<Piece>& pieces, const VolumeTexels& vo
     Entry& e = it->second;
     e.seen = frame_;
     if (added || !(e.sig == sig)) {
-      if (e.buffer >= 0) dead_indices_ += e.count;
+      if (e.buffer >= 0) {
+        dead_indices_ += e.count;
+        e.left = std::min(e.left + 1, 8);
+      }
       e.sig = sig;
       e.rested = 0;
       e.buffer = -1;
       continue;
     }
-    if (e.rested < kRestFrames) ++e.rested;
+    // A figure that pauses now and then would be written again at every pause: each time a piece
+    // leaves the store it must rest twice as long before it comes back.
+    const int rest = kRestFrames << e.left;
+    if (e.rested < rest) ++e.rested;
     if (!piece.eligible) continue;
-    if (e.buffer < 0 && e.rested >= kRestFrames && written < kWritesPerFrame) {
+    if (e.buffer < 0 && e.rested >= rest && written < kWritesPerFrame) {
       Write(e, piece, volume, baked, meshes);
       written += e.count;
     }

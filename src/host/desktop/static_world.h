@@ -99,6 +99,7 @@ class StaticWorld {
     int buffer = -1;  // 0 plain, 1 textured; -1 not stored
     uint32_t first = 0, count = 0;  // its indices
     uint64_t seen = 0;               // the last frame it was walked
+    int left = 0;                    // how often it left the store: it waits longer each time
   };
   struct Vertex {
     float position[3];
