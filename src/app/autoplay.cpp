@@ -64,6 +64,7 @@ constexpr float kBarkSpotOut = 4;   // the hall outside his door, where the dog 
 constexpr float kBarkStep = 4;      // not seen there: this much nearer to it
 constexpr float kRefugeIn = 8;      // inside his bedroom, where nobody sees him
 constexpr double kLongestBark = 180;
+constexpr double kSearchGap = 0.5;  // seconds between searches for a kind of object not found
 constexpr double kLongestPizzaWait = 60;  // the call's few seconds and the countdown, with room to spare
 constexpr float kPoorStandRadius = 1.0f;  // round a spot whose press met nothing, no other is tried  // what a mission needs first lies elsewhere beyond this
 constexpr int kMostReplans = 2;
@@ -265,6 +266,34 @@ std::optional<Vec3> Autoplay::StandPoint(const platform::Collider& part, float f
 
 Autoplay::Autoplay(Say say) : say_(std::move(say)) {}
 
+// Looking for a kind of object searches every object of the scene: what he looks for each frame is
+// kept, and looked for again only once it is gone, at most every half second.
+template <class T>
+T* Autoplay::Cached(Found<T>& found) {
+  if (T* live = found.handle.Get()) return live;
+  const double now = engine_->time().time;
+  if (now < found.next_search) return nullptr;
+  found.next_search = now + kSearchGap;
+  T* seen = engine_->FindObjectOfType<T>();
+  found.handle = seen;
+  return seen;
+}
+
+std::vector<NPCHandle*> Autoplay::People() {
+  bool gone = people_found_.empty();
+  for (const auto& person : people_found_) gone |= person.Get() == nullptr;
+  const double now = engine_->time().time;
+  if (gone && !(people_found_.empty() && now < people_next_search_)) {
+    people_found_.clear();
+    for (NPCHandle* npc : engine_->FindObjectsOfType<NPCHandle>()) people_found_.emplace_back(npc);
+    people_next_search_ = now + kSearchGap;
+  }
+  std::vector<NPCHandle*> people;
+  for (const auto& person : people_found_)
+    if (NPCHandle* npc = person.Get()) people.push_back(npc);
+  return people;
+}
+
 void Autoplay::BeforeFrame(platform::Engine& engine) {
   engine_ = &engine;
   input_ = &engine.System<platform::InputSystem>();
@@ -280,7 +309,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
 
   GameManager* gm = GameManager::Instance();
   body_ = gm ? gm->_PlayerTransform.Get() : nullptr;
-  people_ = engine.FindObjectsOfType<NPCHandle>();
+  people_ = People();
   if (gm && !gm->DeadBy.empty()) return Caught(gm->DeadBy);
   if (caught_since_ >= 0) {
     say_("autoplay: the gas sent them off; on again");
@@ -289,7 +318,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     phase_ = Phase::Choose;
   }
   // The opening story: Space skips it, as a player who has seen it before does.
-  if (const StoryManager* story = engine.FindObjectOfType<StoryManager>(); story && !story->_IsClosing) {
+  if (const StoryManager* story = Cached(story_); story && !story->_IsClosing) {
     if (!home_key_released_) {
       home_key_released_ = true;
       return;
@@ -1618,7 +1647,7 @@ float YawStep(float wanted, float error, float tolerance, const CameraLook& look
 // The view's turn for the coming frame towards `point`, as a thumb on the look pad would give it.
 bool Autoplay::LookTowards(Vec3 point, float dt, bool fine) {
   const platform::Camera* eye = platform::Camera::main();
-  CameraLook* look = engine_->FindObjectOfType<CameraLook>();
+  CameraLook* look = Cached(look_);
   if (!eye || !look) return false;
   const Vec3 from = eye->transform()->position();
   const Vec3 to = point - from;
@@ -1657,7 +1686,7 @@ void Autoplay::Look(Vec2 degrees, float per_pixel) {
 void Autoplay::TurnTowardsWay(Vec3 towards, float dt) {
   if (FlatDistance(towards, Vec3(0)) < 0.3f) return;
   const platform::Camera* eye = platform::Camera::main();
-  CameraLook* look = engine_->FindObjectOfType<CameraLook>();
+  CameraLook* look = Cached(look_);
   if (!eye || !look) return;
   const Vec2 pending = LookPending();
   const float yaw_error =

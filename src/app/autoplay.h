@@ -29,6 +29,7 @@ class InputSystem;
 
 namespace sneakout {
 
+class CameraLook;
 class CandleSortObject;
 class ComputerPopup;
 class DynamicItemCore;
@@ -37,6 +38,7 @@ class NPCHandle;
 class PendulumObject;
 class PointNode;
 class PuzzleCabinetHandle;
+class StoryManager;
 class WoodenBoxObject;
 
 class Autoplay {
@@ -150,7 +152,20 @@ class Autoplay {
   // A finger on the screen where `part` shows, lifted on the next frame.
   void TapPart(const platform::Collider& part);
 
+  template <class T>
+  struct Found {
+    platform::Handle<T> handle;
+    double next_search = 0;
+  };
+  template <class T>
+  T* Cached(Found<T>& found);
+  std::vector<NPCHandle*> People();
+
   Say say_;
+  Found<StoryManager> story_;
+  Found<CameraLook> look_;
+  std::vector<platform::Handle<NPCHandle>> people_found_;
+  double people_next_search_ = 0;
   Phase phase_ = Phase::WaitForPlay;
   bool home_key_released_ = true;  // a menu key (Enter, Esc) is let up a frame before the next
   platform::Engine* engine_ = nullptr;

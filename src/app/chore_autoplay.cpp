@@ -121,7 +121,9 @@ void ChoreAutoplay::BeforeFrame(platform::Engine& engine) {
   }
   if (phase_ == Phase::Finished) return;
   const float dt = std::max(1e-3f, engine.time().deltaTime);
-  MiniGameSystem* system = MiniGameSystem::Existing();
+  // Only the chore scene has the chore's system: elsewhere looking for it would search every object
+  // of the house each frame.
+  MiniGameSystem* system = engine.activeSceneIndex() == static_cast<int>(::sneakout::Scene::MiniGame) ? MiniGameSystem::Existing() : nullptr;
   if (phase_ == Phase::Leaving) {
     const GameManager* gm = GameManager::Instance();
     if (!system && engine.activeSceneIndex() == 1 && gm && gm->_GameState == GameState::InGame)
