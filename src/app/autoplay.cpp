@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <queue>
 #include <unordered_map>
 
@@ -76,6 +77,7 @@ constexpr double kClearSeconds = 1.0;   // the way must stay out of sight this l
 constexpr double kLongestWait = 90;     // someone who stays this long in the way is not leaving
 constexpr float kHiddenEndWalk = 9;     // a hidden way ends at most this walk short of the object
 constexpr float kHiddenReachOut = 12;   // or, its waypoint in sight, this near it across the floor
+constexpr float kSeenToll = 100;        // a waypoint in someone's sight costs as much as this much walk
 constexpr float kBackOutWalk = 5;       // a hidden way may start with this much walk in someone's sight
 constexpr double kRescueSeconds = 6;    // the rescue lasts five: held longer, he is caught for good
 constexpr double kLongestCloseUp = 30;  // a puzzle not solved by then is left
@@ -518,6 +520,7 @@ void Autoplay::Choose() {
     doors_tried_.clear();
     opened_.clear();
     poor_stands_.clear();
+    shy_tried_ = false;
   }
   platform::GameObject* object = MissionObject(*next);
   platform::Collider* part = nullptr;
@@ -598,10 +601,13 @@ void Autoplay::StartRoute(Phase walk) {
 
 namespace {
 
-// Walking distances over the waypoints from `from` (to every waypoint it reaches, through those that
-// `open` lets pass, given the walk there), with the waypoint each is reached from.
-template <class Open>
-void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const PointNode*, float>& cost,
+constexpr float kClosed = std::numeric_limits<float>::infinity();
+
+// Walking distances over the waypoints from `from` (to every waypoint it reaches), with the waypoint
+// each is reached from. `toll(waypoint, walk there)` adds to the cost of stepping onto a waypoint;
+// kClosed shuts it.
+template <class Toll>
+void WalkingDistances(const PointNode* from, Toll toll, std::unordered_map<const PointNode*, float>& cost,
                       std::unordered_map<const PointNode*, const PointNode*>* came_from,
                       std::vector<const PointNode*>* order = nullptr) {
   // Ties go by the order the waypoints were first reached in, which the graph's links fix: never by
@@ -621,8 +627,10 @@ void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const
     for (const auto& handle : node->neighbors) {
       const PointNode* next = handle.Get();
       if (!next) continue;
-      const float through = c + glm::distance(here, next->transform()->position());
-      if (!open(next, through)) continue;
+      const float walked = c + glm::distance(here, next->transform()->position());
+      const float extra = toll(next, walked);
+      if (extra == kClosed) continue;
+      const float through = walked + extra;
       if (auto known = cost.find(next); known != cost.end() && known->second <= through) continue;
       cost[next] = through;
       if (came_from) (*came_from)[next] = node;
@@ -636,6 +644,43 @@ void WalkingDistances(const PointNode* from, Open open, std::unordered_map<const
 
 }  // namespace
 
+// The way that spends least of its walk where someone could see or hear him as things stand, to the
+// object's waypoint: he waits where it comes into sight, as on any way, but round the father's room
+// when the father on his sofa watches the shorter one for good.
+bool Autoplay::PlanShy() {
+  GraphManager* graph = GraphManager::Existing();
+  platform::Collider* part = target_.aim.Get();
+  PointNode* start = graph ? graph->FindStartPoint() : nullptr;
+  if (!part || !start) return false;
+  const PointNode* end = graph->FindEndPoint(target_.name);
+  if (!end) end = graph->FindNearestPoint(AimPoint(*part));
+  if (!end) return false;
+  std::unordered_map<const PointNode*, bool> watched;
+  std::unordered_map<const PointNode*, float> cost;
+  std::unordered_map<const PointNode*, const PointNode*> came_from;
+  WalkingDistances(
+      start,
+      [&](const PointNode* p, float walked) {
+        return walked <= kBackOutWalk || !Seen(p, watched) ? 0.0f : kSeenToll;
+      },
+      cost, &came_from);
+  if (!cost.count(end)) return false;
+  route_.clear();
+  for (const PointNode* n = end; n; n = came_from.count(n) ? came_from.at(n) : nullptr)
+    route_.push_back(n->transform()->position());
+  std::reverse(route_.begin(), route_.end());
+  route_.push_back(AimPoint(*part));
+  StartRoute(Phase::Walk);
+  return true;
+}
+
+bool Autoplay::Seen(const PointNode* p, std::unordered_map<const PointNode*, bool>& known) const {
+  auto seen = known.find(p);
+  if (seen == known.end())
+    seen = known.emplace(p, Watched(p->transform()->position() + Vec3(0, kEyeHeight - 0.1f, 0), true)).first;
+  return seen->second;
+}
+
 // The cheapest way over the waypoints from `start` through none at which someone could see or hear
 // him as things stand, to the one of those that is the shortest walk from `served` (the waypoint of
 // the object), when that walk is short, or else nearest to the object; empty when there is none.
@@ -643,7 +688,7 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served, con
   if (!start || !served) return {};
   std::unordered_map<const PointNode*, float> to_object;
   WalkingDistances(
-      served, [](const PointNode*, float) { return true; }, to_object, nullptr);
+      served, [](const PointNode*, float) { return 0.0f; }, to_object, nullptr);
   std::unordered_map<const PointNode*, bool> watched;
   std::unordered_map<const PointNode*, float> cost;
   std::unordered_map<const PointNode*, const PointNode*> came_from;
@@ -652,12 +697,7 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served, con
       start,
       [&](const PointNode* p, float walked) {
         // Where he stands someone may see him already (in a doorway): the first steps away are his.
-        if (walked <= kBackOutWalk) return true;
-        auto seen = watched.find(p);
-        if (seen == watched.end())
-          seen = watched.emplace(p, Watched(p->transform()->position() + Vec3(0, kEyeHeight - 0.1f, 0), true))
-                     .first;
-        return !seen->second;
+        return walked <= kBackOutWalk || !Seen(p, watched) ? 0.0f : kClosed;
       },
       cost, &came_from, &order);
   const PointNode* end = nullptr;
@@ -1280,6 +1320,13 @@ bool Autoplay::CallThePizza() {
 
 // Ordered, the pizza comes after its countdown, and only then does the father get up: until he has
 // left his sofa, he stays still where he dialled, out of sight and, standing, out of hearing.
+bool Autoplay::FatherSeated() const {
+  for (const NPCHandle* npc : people_)
+    if (const auto* father = dynamic_cast<const NPCFather*>(npc))
+      return father->_event.empty() && father->_state == NPCHandle::State::Init;
+  return false;
+}
+
 bool Autoplay::WaitForThePizza() {
   if (pizza_since_ < 0) return false;
   const double now = engine_->time().time;
@@ -1433,6 +1480,16 @@ bool Autoplay::KeepOutOfSight(float dt) {
     }
   if (AwakeDog() && watcher_ == AwakeDog()->gameObject()->name() && StartTheBark()) return true;
   if (watcher_ == kFather && CallThePizza()) return true;
+  // The pizza used up, the father on his sofa watches the way for good: once a mission, round his
+  // room, whatever the longer way's other watchers.
+  if (watcher_ == kFather && !shy_tried_ && FatherSeated()) {
+    shy_tried_ = true;
+    if (PlanShy()) {
+      say_("autoplay: round the father's room");
+      hiding_ = false;
+      return true;
+    }
+  }
   if (!hiding_) {
     say_("autoplay: waiting out of " + watcher_ + "'s sight");
     hiding_since_ = now;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/autoplay_closeup.h"
@@ -94,6 +95,10 @@ class Autoplay {
 
   bool Plan(platform::Vec3 goal, const std::string& end_name);
   bool PlanHidden();
+  bool PlanShy();
+  // Whether someone could see or hear him at waypoint `p`, as things stand; `known` keeps the answers.
+  bool Seen(const PointNode* p, std::unordered_map<const PointNode*, bool>& known) const;
+  bool FatherSeated() const;
   // Walks route_ from its first point ahead of him, in `walk` (his own or the way button's).
   void StartRoute(Phase walk);
   std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served, const platform::Collider& part) const;
@@ -189,7 +194,8 @@ class Autoplay {
   std::vector<std::string> blocked_;  // missions of the current group it could not finish
   std::string blocked_why_;           // why the first of them could not be
   bool exit_leg_ = false;             // walking out of the gate once every mission is done
-  bool detour_ = false;               // the target is what the mission needs first, not its object
+  bool detour_ = false;
+  bool shy_tried_ = false;            // the way round the father's room was tried for this mission               // the target is what the mission needs first, not its object
 
   // The route on hand and where along it he is.
   std::vector<platform::Vec3> route_;
