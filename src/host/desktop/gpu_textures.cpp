@@ -11,12 +11,33 @@ namespace sneakout::desktop {
 
 namespace {
 
+// A grey picture (the HUD's atlas: white shapes on clear black, tinted by its widgets' colours) keeps
+// one grey and its alpha, read back through a swizzle: half the memory, which a software renderer holds
+// in the process, and the very texels read as before.
+bool IsGrey(int width, int height, const unsigned char* rgba) {
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  for (size_t i = 0; i < count; ++i)
+    if (rgba[i * 4] != rgba[i * 4 + 1] || rgba[i * 4] != rgba[i * 4 + 2]) return false;
+  return count > 0;
+}
+
 GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (IsGrey(width, height, rgba)) {
+    std::vector<unsigned char> grey(static_cast<size_t>(width) * static_cast<size_t>(height) * 2);
+    for (size_t i = 0; i < grey.size() / 2; ++i) {
+      grey[i * 2] = rgba[i * 4];
+      grey[i * 2 + 1] = rgba[i * 4 + 3];
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, grey.data());
+    const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -39,8 +60,6 @@ GpuTextures::GpuTextures(std::filesystem::path asset_dir) : asset_dir_(std::move
 GpuTextures::~GpuTextures() {
   for (auto& [path, image] : images_)
     if (image.id && image.id != white_) glDeleteTextures(1, &image.id);
-  for (auto& [path, id] : volumes_)
-    if (id) glDeleteTextures(1, &id);
   if (surface_array_) glDeleteTextures(1, &surface_array_);
   for (auto& [key, t] : targets_) {
     glDeleteFramebuffers(1, &t.framebuffer);
@@ -73,11 +92,11 @@ GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height) {
   return it->second.id;
 }
 
-GLuint GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
+const std::vector<unsigned char>* GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
   const std::string key = path + "#" + std::to_string(x) + "x" + std::to_string(y) + "x" + std::to_string(z);
   auto it = volumes_.find(key);
-  if (it != volumes_.end()) return it->second;
-  GLuint id = 0;
+  if (it != volumes_.end()) return it->second.empty() ? nullptr : &it->second;
+  std::vector<unsigned char>& texels = volumes_[key];  // stays empty when the image does not fit
   const std::filesystem::path file = asset_dir_ / path;
   int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(0);  // the slices are read top row first
@@ -91,26 +110,10 @@ GLuint GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
                            std::to_string(h) + " pixels, not the " + std::to_string(x) + "x" +
                            std::to_string(static_cast<long long>(y) * z) + " its grid needs");
   } else {
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_3D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, x, z, y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-      glTexParameteri(GL_TEXTURE_3D, wrap, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_3D, 0);
-    volume_texels_[key].assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    texels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   }
   if (pixels) stbi_image_free(pixels);
-  volumes_.emplace(key, id);
-  return id;
-}
-
-const std::vector<unsigned char>* GpuTextures::VolumeTexels(const std::string& path, int x, int y, int z) const {
-  const std::string key = path + "#" + std::to_string(x) + "x" + std::to_string(y) + "x" + std::to_string(z);
-  auto it = volume_texels_.find(key);
-  return it == volume_texels_.end() ? nullptr : &it->second;
+  return texels.empty() ? nullptr : &texels;
 }
 
 int GpuTextures::SurfaceLayer(const std::string& path) {

@@ -25,13 +25,11 @@ class GpuTextures {
   GLuint Get(platform::Texture* texture);
   GLuint GetPath(const std::string& path, int* width = nullptr, int* height = nullptr);
   GLuint white() const { return white_; }
-  // A light volume's image (platform::LightVolume) as a 3D texture: x across, z down the rows of a
-  // slice, y the slices. 0, with one logged warning per path, when the file is missing or not
-  // `x` by `y * z` pixels.
-  GLuint GetVolume(const std::string& path, int x, int y, int z);
-  // The texels of a volume GetVolume loaded, kept for the pieces whose light is worked out on the CPU;
-  // null when it did not load.
-  const std::vector<unsigned char>* VolumeTexels(const std::string& path, int x, int y, int z) const;
+  // A light volume's image (platform::LightVolume) as texels on the CPU, RGBA: x across, z down the
+  // rows of a slice, y the slices. Nothing reads it per pixel: the pieces at rest carry its light per
+  // vertex and the others one sample each, so it never goes to the GPU. Null, with one logged warning
+  // per path, when the file is missing or not `x` by `y * z` pixels.
+  const std::vector<unsigned char>* GetVolume(const std::string& path, int x, int y, int z);
   // The surfaces under textures/materials/ (all one size) as layers of one 2D array texture, so pieces
   // of different materials still draw in one batch: the layer of `path`, or -1 when it is not one of
   // them (or they could not be read). `SurfaceArray()` is the texture, 0 until a layer was asked for.
@@ -66,8 +64,7 @@ class GpuTextures {
 
   std::filesystem::path asset_dir_;
   std::unordered_map<std::string, Image> images_;
-  std::unordered_map<std::string, GLuint> volumes_;
-  std::unordered_map<std::string, std::vector<unsigned char>> volume_texels_;
+  std::unordered_map<std::string, std::vector<unsigned char>> volumes_;
   std::unordered_map<std::string, int> surface_layers_;
   GLuint surface_array_ = 0;
   bool surfaces_read_ = false;

@@ -155,23 +155,14 @@ void SceneRenderer::Gather(platform::Engine& engine) {
 void SceneRenderer::TrackStatic() {
   // The store's light came from one volume as it was placed: another one, or this one moved or
   // turned up, starts it afresh.
-  const Vec4 placed = volume_.texture ? Vec4(volume_component_->origin, volume_.intensity) : Vec4(0);
-  if (volume_.texture != static_volume_ || placed != static_placed_) {
+  const Vec4 placed = volume_.texels ? Vec4(volume_component_->origin, volume_.intensity) : Vec4(0);
+  if (volume_.texels != static_volume_ || placed != static_placed_) {
     static_.Clear();
-    static_volume_ = volume_.texture;
+    static_volume_ = volume_.texels;
     static_placed_ = placed;
   }
-  if (!volume_.texture) return;
-  const platform::LightVolume& v = *volume_component_;
-  VolumeTexels texels;
-  texels.texels = textures_.VolumeTexels(v.image, v.cellsX, v.cellsY, v.cellsZ);
-  texels.x = v.cellsX;
-  texels.y = v.cellsY;
-  texels.z = v.cellsZ;
-  texels.origin = v.origin;
-  texels.cell = v.cellSize;
-  texels.normal_offset = volume_.origin.w;
-  texels.intensity = volume_.intensity;
+  if (!volume_.texels) return;
+  const VolumeTexels& texels = volume_.sampler;
   std::vector<Vec4> baked;
   for (const LightItem& l : lights_)
     if (l.light->lightmapBakeType == platform::LightmapBakeType::Baked && l.light->intensity > 0 &&
@@ -209,13 +200,19 @@ void SceneRenderer::PrepareVolume() {
   const platform::LightVolume* v = volume_component_;
   volume_ = {};
   if (!v || v->cellSize <= 0) return;
-  volume_.texture = textures_.GetVolume(v->image, v->cellsX, v->cellsY, v->cellsZ);
-  if (!volume_.texture) return;
+  volume_.texels = textures_.GetVolume(v->image, v->cellsX, v->cellsY, v->cellsZ);
+  if (!volume_.texels) return;
+  VolumeTexels& t = volume_.sampler;
+  t.texels = volume_.texels;
+  t.x = v->cellsX;
+  t.y = v->cellsY;
+  t.z = v->cellsZ;
+  t.origin = v->origin;
+  t.cell = v->cellSize;
   // Three quarters of a cell off the surface: the grid's values there come from cells on the lit side
   // of a wall, not from inside it or beyond it.
-  volume_.origin = Vec4(v->origin, 0.75f * v->cellSize);
-  volume_.scale = Vec3(1.0f / (v->cellsX * v->cellSize), 1.0f / (v->cellsY * v->cellSize),
-                       1.0f / (v->cellsZ * v->cellSize));
+  t.normal_offset = 0.75f * v->cellSize;
+  t.intensity = v->intensityScale;
   volume_.intensity = v->intensityScale;
 }
 

@@ -111,6 +111,7 @@ class SceneRenderer {
     float normal[9];    // the normal matrix, by columns
     float ambient[3];   // linear light of the lights no pixel evaluates
     float bake_dir[3];  // towards the nearest baked light, shorter the farther it is; see the shader
+    float probe[4];     // the volume's light (square-root space) and occlusion where the piece stands
   };
   struct Mesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -123,18 +124,17 @@ class SceneRenderer {
     GLint dir_dir = -1, dir_colour = -1;
     GLint point_pos = -1, point_colour = -1, point_dir = -1;
     GLint viewport = -1, colour = -1, uv_st = -1;
-    GLint volume = -1, volume_origin = -1, volume_scale = -1, volume_intensity = -1, surfaces = -1;
+    GLint surfaces = -1;
     int camera_serial = -1;       // the camera whose matrices it holds
     uint64_t light_mask = ~0ull;  // the lights it holds
   };
 
   ScreenTarget screen_target_;  // the screen cameras' picture at the game's render scale and smoothing
 
-  // The scene's light volume, its 3D texture loaded once per image; what the shaders need of it.
+  // The scene's light volume, its texels loaded once per image, and how it is read.
   struct Volume {
-    GLuint texture = 0;
-    platform::Vec4 origin{0};  // xyz the grid's corner; w how far along its normal a surface reads it
-    platform::Vec3 scale{0};   // world to texture coordinates, per axis
+    const std::vector<unsigned char>* texels = nullptr;  // null: no baked light
+    VolumeTexels sampler;
     float intensity = 1;
   };
   void Gather(platform::Engine& engine);
@@ -179,7 +179,7 @@ class SceneRenderer {
   std::vector<platform::Vec3> cube_positions_;  // the cube again, for the occlusion buffer
   std::vector<MeshData> mesh_data_;              // the high-detail primitives, for the store
   StaticWorld static_;
-  GLuint static_volume_ = 0;                     // the volume the store's light came from
+  const std::vector<unsigned char>* static_volume_ = nullptr;  // the volume the store's light came from
   platform::Vec4 static_placed_{0};              // and its origin and intensity
   std::vector<StaticWorld::Piece> pieces_;
   std::vector<int> slots_;
@@ -197,7 +197,7 @@ class SceneRenderer {
   std::vector<OutlineStyle> outlines_;
   std::vector<LightItem> lights_;
   const platform::LightVolume* volume_component_ = nullptr;  // this frame's, from the walk
-  Volume volume_;                                               // texture 0: no baked light
+  Volume volume_;
   bool surface_detail_ = true;                                  // the display setting, this frame
   std::unordered_map<const platform::Texture*, int> surface_layers_;  // this frame's, by texture
   std::vector<platform::Vec4> baked_;                           // baked lights: position, 1 / range

@@ -12,7 +12,7 @@ namespace sneakout::desktop {
 
 // Instance attributes start after the mesh's position, normal and uv.
 inline constexpr GLuint kInstanceAttrib = 3;
-inline constexpr GLuint kInstanceAttribCount = 12;
+inline constexpr GLuint kInstanceAttribCount = 13;
 
 // The programs' sources, in scene_renderer_shaders.cpp.
 extern const char* const kMeshVertex;

@@ -27,7 +27,7 @@ void SceneRenderer::SelectLights(const Vec3& eye, const Frustum& frustum) {
   directional_.clear();
   points_.clear();
   baked_.clear();
-  const bool volume = volume_.texture != 0;
+  const bool volume = volume_.texels != nullptr;
   struct Candidate {
     const LightItem* item;
     float score;

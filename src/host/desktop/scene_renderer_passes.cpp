@@ -91,6 +91,16 @@ void SceneRenderer::FillInstance(Instance& out, const Item& item, uint32_t folde
   out.bake_dir[0] = bake_dir.x;
   out.bake_dir[1] = bake_dir.y;
   out.bake_dir[2] = bake_dir.z;
+  // One sample where the piece stands lights all of it: what is drawn this way moves (a figure, a door
+  // swinging, something carried), and a per-pixel read of the volume cost as much as the rest of its
+  // shading. The intensity goes into the root, so the shader's square gives it back.
+  Vec4 probe(0, 0, 0, 1);
+  if (volume_.texels) {
+    probe = volume_.sampler.Sample(item.centre);
+    const float root = std::sqrt(std::max(volume_.intensity, 0.0f));
+    probe = Vec4(Vec3(probe) * root, probe.w);
+  }
+  for (int i = 0; i < 4; ++i) out.probe[i] = probe[i];
 }
 
 void SceneRenderer::DrawInstances(int mesh, size_t first, size_t count) {
@@ -114,6 +124,8 @@ void SceneRenderer::DrawInstances(int mesh, size_t first, size_t count) {
                         reinterpret_cast<void*>(base + offsetof(Instance, ambient)));
   glVertexAttribPointer(kInstanceAttrib + 11, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
                         reinterpret_cast<void*>(base + offsetof(Instance, bake_dir)));
+  glVertexAttribPointer(kInstanceAttrib + 12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<void*>(base + offsetof(Instance, probe)));
   glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   ++stats_.draw_calls;
 }
@@ -254,8 +266,6 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
   instances_.Upload(upload_.data(), upload_.size() * sizeof(Instance));
 
   ++camera_serial_;
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_3D, volume_.texture);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D_ARRAY, textures_.SurfaceArray());
   glActiveTexture(GL_TEXTURE0);
@@ -280,7 +290,7 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
                         shape == static_cast<int>(platform::PrimitiveMesh::Plane) ||
                         shape == static_cast<int>(platform::PrimitiveMesh::Quad);
       const bool world_tiling = (key & 0x80u) != 0;
-      const bool baked = volume_.texture != 0 && !unlit;
+      const bool baked = volume_.texels != nullptr && !unlit;
       Program& p = Surface({textured, unlit, static_cast<int>(directional_.size()), count, spots, flat,
                             world_tiling, baked});
       if (&p != current) {
@@ -289,12 +299,6 @@ void SceneRenderer::DrawCamera(const platform::Camera& camera, int width, int he
           glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
           glUniform1i(p.tex, 0);
           if (p.surfaces >= 0) glUniform1i(p.surfaces, 2);
-          if (p.volume >= 0) {
-            glUniform1i(p.volume, 1);
-            glUniform4fv(p.volume_origin, 1, glm::value_ptr(volume_.origin));
-            glUniform3fv(p.volume_scale, 1, glm::value_ptr(volume_.scale));
-            glUniform1f(p.volume_intensity, volume_.intensity);
-          }
           glUniform3f(p.ambient_sky, 0.20f, 0.20f, 0.22f);
           glUniform3f(p.ambient_ground, 0.09f, 0.08f, 0.07f);
           p.camera_serial = camera_serial_;

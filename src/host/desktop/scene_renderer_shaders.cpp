@@ -17,9 +17,11 @@ namespace sneakout::desktop {
 // frame for a sheen few surfaces show.
 //
 // With the scene's light volume (BAKED), the lamps, their shadows, the ambient light and the occlusion
-// come from one 3D texture read per pixel, at a point a little off the surface along its normal;
-// a face turned towards the nearest baked lamp takes more of it than one turned away (i_bakeDir). The
-// realtime lights that remain (a switched lamp) are dimmed by the volume's occlusion. Textures that
+// come from one sample of the volume per piece (i_probe, worked out on the CPU where the piece stands:
+// what is drawn here moves, or has not rested yet; the pieces at rest carry the volume per vertex, see
+// static_world.h), so no pixel reads a 3D texture; a face turned towards the nearest baked lamp takes
+// more of it than one turned away (i_bakeDir). The realtime lights that remain (a switched lamp) are
+// dimmed by the volume's occlusion. Textures that
 // tile by world size (WORLD_TILING) are layers of one array texture, laid across each face of a box by
 // its size in the vertex shader: a face's coordinates are affine across it, so interpolating them is
 // exact.
@@ -45,6 +47,7 @@ layout(location = 11) in vec3 i_n1;
 layout(location = 12) in vec3 i_n2;
 layout(location = 13) in vec3 i_ambient;
 layout(location = 14) in vec3 i_bakeDir;
+layout(location = 15) in vec4 i_probe;  // light in square-root space, and occlusion
 uniform mat4 u_viewProj;
 uniform vec2 u_viewport;
 uniform vec3 u_ambientSky;
@@ -55,22 +58,14 @@ uniform vec4 u_pointPos[2];    // xyz, w = 1 / range
 uniform vec4 u_pointColour[2]; // linear rgb times intensity
 uniform vec4 u_pointDir[2];    // spot: the way it shines and its outer cosine, both times the edge's
                                // sharpness, 1 / (cos inner - cos outer); a point light: (0, 0, 0, -1)
-#ifdef BAKED
-uniform vec4 u_volumeOrigin;   // xyz the grid's corner, w how far off the surface it is read
-uniform vec3 u_volumeScale;    // world units to texture coordinates
-uniform float u_volumeIntensity;
-out vec3 v_volume;
-#endif
 // Faces of cubes, planes and quads are flat: their normal, and so their sky light, need no
 // interpolation across a triangle.
 #ifdef FLAT_NORMALS
 flat out vec3 v_normal;
 flat out vec3 v_ambient;
-flat out float v_face;
 #else
 out vec3 v_normal;
 out vec3 v_ambient;            // linear
-out float v_face;              // the share of the baked light this side of the surface takes
 #endif
 out vec2 v_uv;
 #ifdef WORLD_TILING
@@ -118,30 +113,31 @@ void main() {
   v_colour = i_colour;
   v_emission = i_emission.rgb * i_emission.rgb;
 #ifdef BAKED
-  v_volume = ((world.xyz + n * u_volumeOrigin.w - u_volumeOrigin.xyz) * u_volumeScale).xzy;
-  v_face = (0.75 + 0.4 * dot(n, i_bakeDir)) * u_volumeIntensity;
-  v_ambient = i_ambient;
+  // The share of the baked light this side of the piece takes; the volume's intensity is in i_probe.
+  float face = 0.75 + 0.4 * dot(n, i_bakeDir);
+  v_ambient = i_ambient * i_probe.a + i_probe.rgb * i_probe.rgb * face;
+  float occlusion = i_probe.a;
 #else
-  v_face = 0.0;
+  float occlusion = 1.0;
   // The sky and ground light depends on the normal only, which is constant across flat faces.
   v_ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + i_ambient;
 #endif
 #if DIR_LIGHTS > 0
   v_dirL0 = -u_dirDir[0];
-  v_dirC0 = u_dirColour[0];
+  v_dirC0 = u_dirColour[0] * occlusion;
 #endif
 #if DIR_LIGHTS > 1
   v_dirL1 = -u_dirDir[1];
-  v_dirC1 = u_dirColour[1];
+  v_dirC1 = u_dirColour[1] * occlusion;
 #endif
 #if POINT_LIGHTS > 0
   v_toLight0 = (u_pointPos[0].xyz - world.xyz) * u_pointPos[0].w;
-  v_pointC0 = u_pointColour[0].rgb;
+  v_pointC0 = u_pointColour[0].rgb * occlusion;
   v_spot0 = u_pointDir[0];
 #endif
 #if POINT_LIGHTS > 1
   v_toLight1 = (u_pointPos[1].xyz - world.xyz) * u_pointPos[1].w;
-  v_pointC1 = u_pointColour[1].rgb;
+  v_pointC1 = u_pointColour[1].rgb * occlusion;
   v_spot1 = u_pointDir[1];
 #endif
   vec4 clip = u_viewProj * world;
@@ -170,15 +166,9 @@ constexpr const char* kMeshFragment = R"(
 #ifdef FLAT_NORMALS
 flat in vec3 v_normal;
 flat in vec3 v_ambient;
-flat in float v_face;
 #else
 in vec3 v_normal;
 in vec3 v_ambient;
-in float v_face;
-#endif
-#ifdef BAKED
-in vec3 v_volume;
-uniform sampler3D u_volume;
 #endif
 in vec2 v_uv;
 #ifdef WORLD_TILING
@@ -249,10 +239,6 @@ void main() {
 #if POINT_LIGHTS > 1
   light += PointLight(n, v_toLight1, v_pointC1, v_spot1);
 #endif
-#ifdef BAKED
-  vec4 baked = texture(u_volume, v_volume);
-  light = light * baked.a + baked.rgb * baked.rgb * v_face;
-#endif
   // Colours are authored in sRGB: squares and roots stand in for the exact curves.
   o_colour = vec4(sqrt(base.rgb * base.rgb * light + v_emission), base.a);
 #endif
@@ -302,11 +288,7 @@ SceneRenderer::Program SceneRenderer::LoadProgram(const std::string& name, const
   p.viewport = at("u_viewport");
   p.colour = at("u_colour");
   p.uv_st = at("u_uvst");
-  p.volume = at("u_volume");
   p.surfaces = at("u_surfaces");
-  p.volume_origin = at("u_volumeOrigin");
-  p.volume_scale = at("u_volumeScale");
-  p.volume_intensity = at("u_volumeIntensity");
   return p;
 }
 
