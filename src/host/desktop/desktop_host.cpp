@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -252,6 +255,15 @@ class DesktopHost {
   }
 
  private:
+  static constexpr int kTrimAfterFrames = 30;
+  int trimmed_scene_ = -1;
+  int trim_at_frame_ = -1;
+  static void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+
   int Loop() {
     platform::Engine& engine = *engine_;
     const int screenshot_frame = o_.screenshot.empty() ? -1 : (o_.frames > 0 ? o_.frames : 120);
@@ -282,6 +294,14 @@ class DesktopHost {
 
       timer_->BeginFrame();
       engine.Frame(dt);
+      // Loading a scene parses its file and builds its objects: what that freed stays in the process
+      // unless handed back, before the drawing takes more. Again once the new scene has drawn a while
+      // (its pieces at rest are stored by then).
+      if (engine.activeSceneIndex() != trimmed_scene_) {
+        trimmed_scene_ = engine.activeSceneIndex();
+        trim_at_frame_ = frame + kTrimAfterFrames;
+        ReleaseFreeMemory();
+      }
       const Clock::time_point updated = Clock::now();
       if (audio_) audio_->Update();
 
@@ -316,6 +336,7 @@ class DesktopHost {
       }
       in_flight[0] = in_flight[1];
       in_flight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+      if (frame == trim_at_frame_) ReleaseFreeMemory();
       const Clock::time_point end = Clock::now();
 
       times_.interval = measured;

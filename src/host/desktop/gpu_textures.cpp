@@ -11,14 +11,36 @@ namespace sneakout::desktop {
 
 namespace {
 
-// A grey picture (the HUD's atlas: white shapes on clear black, tinted by its widgets' colours) keeps
-// one grey and its alpha, read back through a swizzle: half the memory, which a software renderer holds
-// in the process, and the very texels read as before.
-bool IsGrey(int width, int height, const unsigned char* rgba) {
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  for (size_t i = 0; i < count; ++i)
-    if (rgba[i * 4] != rgba[i * 4 + 1] || rgba[i * 4] != rgba[i * 4 + 2]) return false;
-  return count > 0;
+// A grey picture (the HUD's atlas: white shapes on clear black, tinted by its widgets' colours; the
+// surfaces, grey detail around white) keeps one grey, and its alpha unless it is opaque, read back
+// through a swizzle: a half or a quarter of the memory, which a software renderer holds in the process,
+// and the very texels read as before.
+struct TexelLayout {
+  GLenum internal = GL_RGBA8, format = GL_RGBA;
+  int channels = 4;
+};
+
+TexelLayout LayoutOf(const unsigned char* rgba, size_t count) {
+  bool opaque = true;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* p = rgba + i * 4;
+    if (p[0] != p[1] || p[0] != p[2]) return {};
+    opaque = opaque && p[3] == 255;
+  }
+  if (count == 0) return {};
+  return opaque ? TexelLayout{GL_R8, GL_RED, 1} : TexelLayout{GL_RG8, GL_RG, 2};
+}
+
+// The texels in `layout`, and the swizzle that reads them as the RGBA they came from.
+std::vector<unsigned char> Pack(const TexelLayout& layout, const unsigned char* rgba, size_t count, GLenum target) {
+  std::vector<unsigned char> packed(count * static_cast<size_t>(layout.channels));
+  for (size_t i = 0; i < count; ++i) {
+    packed[i * layout.channels] = rgba[i * 4];
+    if (layout.channels == 2) packed[i * 2 + 1] = rgba[i * 4 + 3];
+  }
+  const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, layout.channels == 2 ? GL_GREEN : GL_ONE};
+  glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  return packed;
 }
 
 GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmaps) {
@@ -26,17 +48,16 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmap
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (IsGrey(width, height, rgba)) {
-    std::vector<unsigned char> grey(static_cast<size_t>(width) * static_cast<size_t>(height) * 2);
-    for (size_t i = 0; i < grey.size() / 2; ++i) {
-      grey[i * 2] = rgba[i * 4];
-      grey[i * 2 + 1] = rgba[i * 4 + 3];
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, width, height, 0, GL_RG, GL_UNSIGNED_BYTE, grey.data());
-    const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  } else {
+  // Set before the texels go in, so that the driver does not make room for mip levels never made.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  const TexelLayout layout = LayoutOf(rgba, count);
+  if (layout.channels == 4) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  } else {
+    const std::vector<unsigned char> packed = Pack(layout, rgba, count, GL_TEXTURE_2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout.internal), width, height, 0, layout.format,
+                 GL_UNSIGNED_BYTE, packed.data());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -44,8 +65,6 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba, bool mipmap
   if (mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
   return id;
 }
@@ -69,8 +88,14 @@ GpuTextures::~GpuTextures() {
   glDeleteTextures(1, &white_);
 }
 
-GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height) {
+GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height, bool mipmaps) {
   auto it = images_.find(path);
+  if (it != images_.end() && mipmaps && !it->second.mipmapped && it->second.id != white_) {
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    it->second.mipmapped = true;
+  }
   if (it == images_.end()) {
     Image image;
     const std::filesystem::path file = asset_dir_ / path;
@@ -78,7 +103,7 @@ GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height) {
     stbi_set_flip_vertically_on_load(1);  // GL's rows run bottom-up, as the UV's v does
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (pixels) {
-      image = {MakeTexture(w, h, pixels, true), w, h};
+      image = {MakeTexture(w, h, pixels, mipmaps), w, h, mipmaps};
       stbi_image_free(pixels);
     } else {
       platform::log::Warning("[Desktop] cannot read the image " + file.string() + ": " +
@@ -92,15 +117,19 @@ GLuint GpuTextures::GetPath(const std::string& path, int* width, int* height) {
   return it->second.id;
 }
 
-const std::vector<unsigned char>* GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
+void GpuTextures::FreeDecoded::operator()(unsigned char* pixels) const {
+  stbi_image_free(pixels);
+}
+
+const unsigned char* GpuTextures::GetVolume(const std::string& path, int x, int y, int z) {
   const std::string key = path + "#" + std::to_string(x) + "x" + std::to_string(y) + "x" + std::to_string(z);
   auto it = volumes_.find(key);
-  if (it != volumes_.end()) return it->second.empty() ? nullptr : &it->second;
-  std::vector<unsigned char>& texels = volumes_[key];  // stays empty when the image does not fit
+  if (it != volumes_.end()) return it->second.get();
+  std::unique_ptr<unsigned char, FreeDecoded>& texels = volumes_[key];  // stays null when the image does not fit
   const std::filesystem::path file = asset_dir_ / path;
   int w = 0, h = 0, channels = 0;
   stbi_set_flip_vertically_on_load(0);  // the slices are read top row first
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  std::unique_ptr<unsigned char, FreeDecoded> pixels(stbi_load(file.string().c_str(), &w, &h, &channels, 4));
   stbi_set_flip_vertically_on_load(1);
   if (!pixels) {
     platform::log::Warning("[Desktop] cannot read the light volume " + file.string() + ": " +
@@ -110,10 +139,9 @@ const std::vector<unsigned char>* GpuTextures::GetVolume(const std::string& path
                            std::to_string(h) + " pixels, not the " + std::to_string(x) + "x" +
                            std::to_string(static_cast<long long>(y) * z) + " its grid needs");
   } else {
-    texels.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    texels = std::move(pixels);
   }
-  if (pixels) stbi_image_free(pixels);
-  return texels.empty() ? nullptr : &texels;
+  return texels.get();
 }
 
 int GpuTextures::SurfaceLayer(const std::string& path) {
@@ -146,8 +174,16 @@ int GpuTextures::SurfaceLayer(const std::string& path) {
       glGenTextures(1, &surface_array_);
       glBindTexture(GL_TEXTURE_2D_ARRAY, surface_array_);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, static_cast<GLsizei>(surface_layers_.size()), 0,
-                   GL_RGBA, GL_UNSIGNED_BYTE, layers.data());
+      const size_t count = layers.size() / 4;
+      const TexelLayout layout = LayoutOf(layers.data(), count);
+      const GLsizei depth = static_cast<GLsizei>(surface_layers_.size());
+      if (layout.channels == 4) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, depth, 0, GL_RGBA, GL_UNSIGNED_BYTE, layers.data());
+      } else {
+        const std::vector<unsigned char> packed = Pack(layout, layers.data(), count, GL_TEXTURE_2D_ARRAY);
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, static_cast<GLint>(layout.internal), size, size, depth, 0, layout.format,
+                     GL_UNSIGNED_BYTE, packed.data());
+      }
       glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
       glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -23,13 +23,15 @@ class GpuTextures {
   // The GL texture of an image file (loaded on first use, its size written back to `texture`); a
   // missing or unreadable file gives the white texture, with one logged warning per path.
   GLuint Get(platform::Texture* texture);
-  GLuint GetPath(const std::string& path, int* width = nullptr, int* height = nullptr);
+  // `mipmaps` false: only ever drawn at its own size or through a sampler that reads no mip level (the
+  // HUD's), so none are made until someone asks for them.
+  GLuint GetPath(const std::string& path, int* width = nullptr, int* height = nullptr, bool mipmaps = true);
   GLuint white() const { return white_; }
   // A light volume's image (platform::LightVolume) as texels on the CPU, RGBA: x across, z down the
   // rows of a slice, y the slices. Nothing reads it per pixel: the pieces at rest carry its light per
   // vertex and the others one sample each, so it never goes to the GPU. Null, with one logged warning
   // per path, when the file is missing or not `x` by `y * z` pixels.
-  const std::vector<unsigned char>* GetVolume(const std::string& path, int x, int y, int z);
+  const unsigned char* GetVolume(const std::string& path, int x, int y, int z);
   // The surfaces under textures/materials/ (all one size) as layers of one 2D array texture, so pieces
   // of different materials still draw in one batch: the layer of `path`, or -1 when it is not one of
   // them (or they could not be read). `SurfaceArray()` is the texture, 0 until a layer was asked for.
@@ -51,6 +53,7 @@ class GpuTextures {
     GLuint id = 0;
     int width = 0;
     int height = 0;
+    bool mipmapped = false;
   };
   struct RenderTarget {
     GLuint framebuffer = 0;
@@ -64,7 +67,11 @@ class GpuTextures {
 
   std::filesystem::path asset_dir_;
   std::unordered_map<std::string, Image> images_;
-  std::unordered_map<std::string, std::vector<unsigned char>> volumes_;
+  struct FreeDecoded {
+    void operator()(unsigned char* pixels) const;
+  };
+  // As decoded, not copied: a copy of the house's volume held its size twice at once while loading.
+  std::unordered_map<std::string, std::unique_ptr<unsigned char, FreeDecoded>> volumes_;
   std::unordered_map<std::string, int> surface_layers_;
   GLuint surface_array_ = 0;
   bool surfaces_read_ = false;

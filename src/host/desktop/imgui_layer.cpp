@@ -114,7 +114,8 @@ std::string ImGuiLayer::FileFor(const std::string& path, bool bold, bool italic)
 void ImGuiLayer::BuildAtlas() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.Clear();
-  atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+  // No height rounded up to a power of two: a software renderer keeps the whole texture in the process.
+  atlas.Flags |= ImFontAtlasFlags_NoMouseCursors | ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas.TexDesiredWidth = 4096;
 
   ImFontConfig overlay_cfg;
@@ -296,10 +297,21 @@ void ImGuiLayer::EndFrameAndDraw(int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, sampler_);
   glBindVertexArray(vao_);
+  frame_vertices_.clear();
+  frame_indices_.clear();
   for (int n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* list = data->CmdLists[n];
-    vertices_.Upload(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
-    indices_.Upload(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    frame_vertices_.insert(frame_vertices_.end(), list->VtxBuffer.begin(), list->VtxBuffer.end());
+    frame_indices_.insert(frame_indices_.end(), list->IdxBuffer.begin(), list->IdxBuffer.end());
+  }
+  vertices_.Upload(frame_vertices_.data(), frame_vertices_.size() * sizeof(ImDrawVert));
+  indices_.Upload(frame_indices_.data(), frame_indices_.size() * sizeof(ImDrawIdx));
+  size_t list_vertices = 0, list_indices = 0;  // where the list's own start in the frame's buffers
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    const size_t first_vertex = list_vertices, first_index = list_indices;
+    list_vertices += static_cast<size_t>(list->VtxBuffer.Size);
+    list_indices += static_cast<size_t>(list->IdxBuffer.Size);
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback) {
         if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
@@ -317,8 +329,8 @@ void ImGuiLayer::EndFrameAndDraw(int width, int height) {
       glBindTexture(GL_TEXTURE_2D, texture);
       glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
-                               static_cast<GLint>(cmd.VtxOffset));
+                               reinterpret_cast<void*>((first_index + cmd.IdxOffset) * sizeof(ImDrawIdx)),
+                               static_cast<GLint>(first_vertex + cmd.VtxOffset));
     }
   }
   glDisable(GL_SCISSOR_TEST);

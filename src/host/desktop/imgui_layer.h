@@ -78,6 +78,11 @@ class ImGuiLayer {
   GLint u_projection_ = -1, u_texture_ = -1, u_solid_projection_ = -1;
   GLuint solid_texture_ = 0;
   StreamBuffer vertices_, indices_;
+  // All of a frame's draw lists, gathered for one upload: a software renderer keeps each replaced
+  // buffer's storage until the frames that read it are drawn, so one upload per list held a copy per
+  // list per frame in flight.
+  std::vector<ImDrawVert> frame_vertices_;
+  std::vector<ImDrawIdx> frame_indices_;
 };
 
 }  // namespace sneakout::desktop

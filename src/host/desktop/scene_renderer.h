@@ -133,7 +133,7 @@ class SceneRenderer {
 
   // The scene's light volume, its texels loaded once per image, and how it is read.
   struct Volume {
-    const std::vector<unsigned char>* texels = nullptr;  // null: no baked light
+    const unsigned char* texels = nullptr;  // null: no baked light
     VolumeTexels sampler;
     float intensity = 1;
   };
@@ -179,7 +179,7 @@ class SceneRenderer {
   std::vector<platform::Vec3> cube_positions_;  // the cube again, for the occlusion buffer
   std::vector<MeshData> mesh_data_;              // the high-detail primitives, for the store
   StaticWorld static_;
-  const std::vector<unsigned char>* static_volume_ = nullptr;  // the volume the store's light came from
+  const unsigned char* static_volume_ = nullptr;  // the volume the store's light came from
   platform::Vec4 static_placed_{0};              // and its origin and intensity
   std::vector<StaticWorld::Piece> pieces_;
   std::vector<int> slots_;

@@ -164,7 +164,7 @@ Vec4 VolumeTexels::Sample(const Vec3& world) const {
     const int iz = corner & 4 ? hi[2] : lo[2];
     const float w = (corner & 1 ? f[0] : 1 - f[0]) * (corner & 2 ? f[1] : 1 - f[1]) * (corner & 4 ? f[2] : 1 - f[2]);
     const size_t at = ((static_cast<size_t>(iy) * z + iz) * x + ix) * 4;
-    const unsigned char* t = texels->data() + at;
+    const unsigned char* t = texels + at;
     sum += Vec4(t[0], t[1], t[2], t[3]) * (w / 255.0f);
   }
   return sum;
@@ -421,8 +421,10 @@ void StaticWorld::Write(Entry& entry, const Piece& piece, const VolumeTexels& vo
 
 void StaticWorld::Grow(GLuint& id, size_t used_bytes, size_t& capacity_bytes, size_t needed_bytes) {
   if (needed_bytes <= capacity_bytes) return;
-  size_t capacity = std::max<size_t>(capacity_bytes * 2, 1 << 20);
-  while (capacity < needed_bytes) capacity *= 2;
+  // Half as much again: a software renderer keeps buffers in the process's memory, where doubling left
+  // up to half of the house's store unused.
+  size_t capacity = std::max<size_t>(capacity_bytes + capacity_bytes / 2, 1 << 18);
+  while (capacity < needed_bytes) capacity += capacity / 2;
   GLuint grown = 0;
   glGenBuffers(1, &grown);
   glBindBuffer(GL_COPY_WRITE_BUFFER, grown);

@@ -22,7 +22,7 @@ namespace sneakout::desktop {
 // A light volume's texels on the CPU: x across, z down the rows of a slice, y the slices, RGBA: the
 // light in square-root space and the occlusion.
 struct VolumeTexels {
-  const std::vector<unsigned char>* texels = nullptr;
+  const unsigned char* texels = nullptr;
   int x = 0, y = 0, z = 0;
   platform::Vec3 origin{0};
   float cell = 1;

@@ -127,7 +127,7 @@ void UiPainter::PaintImage(const platform::Image& image, const platform::UIDrawI
   const platform::Sprite* sprite = image.sprite.get();
   if (sprite && !sprite->texture.empty()) {
     GLuint rt = render_texture ? render_texture(sprite->texture, &tw, &th) : 0;
-    tex = rt ? rt : textures_.GetPath(sprite->texture, &tw, &th);
+    tex = rt ? rt : textures_.GetPath(sprite->texture, &tw, &th, false);  // the HUD's sampler reads no mip level
     if (sprite->rect.width > 0 && sprite->rect.height > 0 && tw > 0 && th > 0)
       uv = {sprite->rect.x / tw, sprite->rect.y / th, sprite->rect.width / tw, sprite->rect.height / th};
   }
