@@ -1,8 +1,8 @@
 #pragma once
 // Draws what the scene holds, camera by camera: with a baked light volume, the pieces at rest from the
 // store of static_world.h (lit per vertex), the rest batched by mesh, texture and lights and drawn
-// instanced, reading the volume per pixel (or, without one, per-pixel lighting from the nearest
-// light); the outline highlight, line renderers, and cameras that draw into render textures. What
+// instanced, each lit by one sample of the volume where it stands (or, without one, per-pixel
+// lighting from the nearest light); the outline highlight, line renderers, and cameras that draw into render textures. What
 // walls hide is culled on the CPU first
 // (occlusion_culling.h). Reads the platform's data only; never changes it (except the loaded size of
 // textures, which the platform leaves for the host to fill).
