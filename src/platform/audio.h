@@ -56,7 +56,7 @@ class AudioClip {
   int frequency() const { return frequency_; }
   int64_t samples() const { return frames_; }  // sample frames per channel, as the familiar editor counts
   AudioClipLoadType loadType() const { return load_type_; }
-  const std::vector<int16_t>& data() const { return data_; }  // empty when streaming
+  const std::vector<int16_t>& data() const { return *data_; }  // empty when streaming
 
  private:
   friend class AudioSystem;
@@ -69,7 +69,9 @@ class AudioClip {
   int frequency_ = 0;
   int64_t frames_ = 0;
   AudioClipLoadType load_type_ = AudioClipLoadType::DecompressOnLoad;
-  std::vector<int16_t> data_;
+  bool clean_read_ = true;  // read without a warning, so its samples may be shared (see Load)
+  // Shared by every clip read from the same file content (see AudioClip::Load); never changed.
+  std::shared_ptr<const std::vector<int16_t>> data_ = std::make_shared<const std::vector<int16_t>>();
 };
 
 // What a voice should sound like now. Volume 0..1 with every factor applied (source, one-shot scale,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/audio.h"
 #include "platform/log.h"
@@ -328,6 +330,30 @@ std::string ReadVorbis(const unsigned char* bytes, size_t size, bool decode, Dec
   return {};
 }
 
+// A test program builds hundreds of engines, and each loads the house's sounds anew; a decode is
+// most of the cost of a scene load. The samples of a file, once read, never change, so every later
+// read of the same bytes shares them. Keyed by path and load type, and only used when the file's
+// bytes are still the same, so a changed file is read again. Files that fail or warn are never kept,
+// so their log line comes with every load as before. Guarded by a mutex: clips load on the main
+// thread, but a program may run several engines on threads of its own.
+struct KnownClip {
+  std::string bytes;
+  int channels = 0;
+  int frequency = 0;
+  int64_t frames = 0;
+  std::shared_ptr<const std::vector<int16_t>> data;
+};
+
+std::mutex known_clips_mutex;
+std::unordered_map<std::string, KnownClip>& KnownClips() {
+  static auto* known = new std::unordered_map<std::string, KnownClip>();
+  return *known;
+}
+
+std::string KnownClipKey(const std::filesystem::path& path, AudioClipLoadType type) {
+  return (type == AudioClipLoadType::Streaming ? "s:" : "d:") + path.string();
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string_view bytes, std::string name,
@@ -353,7 +379,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string_view bytes, std
   clip->frequency_ = decoded.frequency;
   clip->frames_ = decoded.frames;
   clip->load_type_ = type;
-  clip->data_ = std::move(decoded.data);
+  clip->data_ = std::make_shared<const std::vector<int16_t>>(std::move(decoded.data));
+  clip->clean_read_ = decoded.warning.empty();
   return clip;
 }
 
@@ -376,10 +403,30 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, Au
     log::Error("[AudioClip] cannot load " + path.string() + ": " + why);
     return nullptr;
   }
+  const std::string key = KnownClipKey(path, type);
+  {
+    std::lock_guard lock(known_clips_mutex);
+    auto& known = KnownClips();
+    if (auto it = known.find(key); it != known.end() && it->second.bytes == bytes) {
+      std::shared_ptr<AudioClip> clip(new AudioClip());
+      clip->name_ = path.stem().string();
+      clip->path_ = path;
+      clip->channels_ = it->second.channels;
+      clip->frequency_ = it->second.frequency;
+      clip->frames_ = it->second.frames;
+      clip->load_type_ = type;
+      clip->data_ = it->second.data;
+      return clip;
+    }
+  }
   auto clip = LoadFromMemory(bytes, path.string(), type);
   if (!clip) return nullptr;
   clip->name_ = path.stem().string();
   clip->path_ = path;
+  if (clip->clean_read_) {
+    std::lock_guard lock(known_clips_mutex);
+    KnownClips()[key] = KnownClip{std::move(bytes), clip->channels_, clip->frequency_, clip->frames_, clip->data_};
+  }
   return clip;
 }
 
@@ -396,7 +443,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
   clip->channels_ = channels;
   clip->frequency_ = frequency;
   clip->frames_ = static_cast<int64_t>(interleaved.size()) / channels;
-  clip->data_ = std::move(interleaved);
+  clip->data_ = std::make_shared<const std::vector<int16_t>>(std::move(interleaved));
   return clip;
 }
 

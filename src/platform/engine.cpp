@@ -220,6 +220,7 @@ void Engine::SetLive(Component* c, bool live) {
 }
 
 void Engine::RefreshLive(Component* c) {
+  NoteFindableChange();
   GameObject* o = c->owner_;
   if (o->staged_) return;
   if (o->active_in_hierarchy_ && !c->awoken_ && !c->destroyed_) {
@@ -233,6 +234,7 @@ void Engine::OnComponentAdded(Component* c) { RefreshLive(c); }
 
 void Engine::Walk(GameObject* o, bool parent_active) {
   if (o->staged_) return;
+  NoteFindableChange();
   const bool now = parent_active && o->active_self_ && !o->destroyed_;
   const bool was = o->active_in_hierarchy_;
   o->active_in_hierarchy_ = now;
@@ -267,6 +269,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name))));
   GameObject* o = objects_.back().get();
   ++live_objects_;
+  NoteFindableChange();
   if (parent) {
     o->transform_.parent_ = parent;
     parent->children_.push_back(&o->transform_);
@@ -284,6 +287,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterRoot(GameObject* object) {
+  NoteFindableChange();
   if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
 }
 
@@ -292,6 +296,7 @@ void Engine::UnregisterRoot(GameObject* object) {
 }
 
 void Engine::EndStaging(bool commit) {
+  NoteFindableChange();
   if (staging_depth_ > 0) --staging_depth_;
   if (staging_depth_ > 0) return;
   std::vector<GameObject*> staged;
@@ -307,6 +312,7 @@ void Engine::EndStaging(bool commit) {
     const Transform* p = o->transform_.parent_;
     o->active_in_hierarchy_ = o->active_self_ && (!p || p->owner_->active_in_hierarchy_);
   }
+  NoteFindableChange();
   // Awake and enable top-down from each staged subtree's top, in creation order.
   for (GameObject* o : staged) {
     const Transform* p = o->transform_.parent_;

@@ -136,6 +136,24 @@ class GameEngine {
   virtual EngineSystem* FindSystemOf(std::type_index type) const = 0;
   virtual EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) = 0;
   virtual Engine& Whole() = 0;
+
+  // Called by the engine whenever a component may have become findable: one added, enabled, or on an
+  // object that became active, and objects made, committed from staging or made roots. Whatever
+  // only removes (destroying, disabling) needs no call.
+  void NoteFindableChange() { ++findable_revision_; }
+
+ private:
+  // Singletons that a run does not hold (a house loaded without the Loading scene's managers) are
+  // asked for every frame, each time a walk of the whole scene; a miss is remembered until something
+  // could have made one findable.
+  bool KnownAbsent(std::type_index type) const {
+    const auto it = absent_.find(type);
+    return it != absent_.end() && it->second == findable_revision_;
+  }
+  void NoteAbsent(std::type_index type) const { absent_[type] = findable_revision_; }
+
+  uint64_t findable_revision_ = 0;
+  mutable std::unordered_map<std::type_index, uint64_t> absent_;
 };
 
 // Where scene files and the other assets live, and which file each scene index loads.
@@ -309,11 +327,13 @@ std::vector<T*> GameEngine::FindObjectsOfType(bool include_inactive) const {
 
 template <class T>
 T* GameEngine::FindObjectOfType(bool include_inactive) const {
+  if (!include_inactive && KnownAbsent(std::type_index(typeid(T)))) return nullptr;
   for (GameObject* root : Roots()) {
     if (root->IsDestroyed()) continue;
     for (T* c : root->GetComponentsInChildren<T>(include_inactive))
       if (include_inactive || c->enabled()) return c;
   }
+  if (!include_inactive) NoteAbsent(std::type_index(typeid(T)));
   return nullptr;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/render.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/log.h"
 
@@ -8,16 +11,76 @@ namespace platform {
 
 namespace {
 
-// Materials and textures hold no references to objects or templates, so writing one needs no scene.
-class DetachedWriteContext final : public WriteContext {
- public:
-  Json Reference(const GameObject*) override { return nullptr; }
-  Json TemplateName(const std::shared_ptr<const Prefab>&) override { return nullptr; }
-};
+// Two materials are the same definition when a scene file would write them alike: floats by their bits
+// (-0 apart from 0), except that every NaN and infinity is written as null; a texture by its path.
+bool SameWrittenFloat(float a, float b) {
+  if (!std::isfinite(a) || !std::isfinite(b)) return !std::isfinite(a) && !std::isfinite(b);
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
-std::string DefinitionKey(const Material& m) {
-  DetachedWriteContext ctx;
-  return FieldCodec<Material>::Write(m, ctx).dump();
+bool SameWrittenColor(const Color& a, const Color& b) {
+  return SameWrittenFloat(a.r, b.r) && SameWrittenFloat(a.g, b.g) && SameWrittenFloat(a.b, b.b) &&
+         SameWrittenFloat(a.a, b.a);
+}
+
+bool SameWrittenVec2(const Vec2& a, const Vec2& b) {
+  return SameWrittenFloat(a.x, b.x) && SameWrittenFloat(a.y, b.y);
+}
+
+bool SameDefinition(const Material& a, const Material& b) {
+  if (a.name != b.name || a.shader != b.shader || !SameWrittenColor(a.color, b.color) ||
+      !SameWrittenVec2(a.mainTextureOffset, b.mainTextureOffset) ||
+      !SameWrittenVec2(a.mainTextureScale, b.mainTextureScale) ||
+      !SameWrittenColor(a.emissionColor, b.emissionColor) || a.floats.size() != b.floats.size() ||
+      a.colors.size() != b.colors.size())
+    return false;
+  if (static_cast<bool>(a.mainTexture) != static_cast<bool>(b.mainTexture)) return false;
+  if (a.mainTexture && a.mainTexture->path() != b.mainTexture->path()) return false;
+  for (size_t i = 0; i < a.floats.size(); ++i)
+    if (a.floats[i].name != b.floats[i].name || !SameWrittenFloat(a.floats[i].value, b.floats[i].value))
+      return false;
+  for (size_t i = 0; i < a.colors.size(); ++i)
+    if (a.colors[i].name != b.colors[i].name || !SameWrittenColor(a.colors[i].value, b.colors[i].value))
+      return false;
+  return true;
+}
+
+void MixHash(size_t& h, size_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+
+void MixFloat(size_t& h, float v) {
+  MixHash(h, std::isfinite(v) ? std::bit_cast<uint32_t>(v) : 0x7fc00000u);
+}
+
+void MixColor(size_t& h, const Color& c) {
+  MixFloat(h, c.r);
+  MixFloat(h, c.g);
+  MixFloat(h, c.b);
+  MixFloat(h, c.a);
+}
+
+// Agrees with SameDefinition: equal definitions hash alike.
+size_t DefinitionHash(const Material& m) {
+  const std::hash<std::string_view> text;
+  size_t h = text(m.name);
+  MixHash(h, text(m.shader));
+  MixColor(h, m.color);
+  MixHash(h, m.mainTexture ? text(m.mainTexture->path()) + 1 : 0);
+  MixFloat(h, m.mainTextureOffset.x);
+  MixFloat(h, m.mainTextureOffset.y);
+  MixFloat(h, m.mainTextureScale.x);
+  MixFloat(h, m.mainTextureScale.y);
+  MixColor(h, m.emissionColor);
+  for (const auto& f : m.floats) {
+    MixHash(h, text(f.name));
+    MixFloat(h, f.value);
+  }
+  for (const auto& c : m.colors) {
+    MixHash(h, text(c.name));
+    MixColor(h, c.value);
+  }
+  return h;
 }
 
 template <class V>
@@ -236,15 +299,29 @@ std::shared_ptr<Texture> RenderAssets::GetTexture(const std::string& path) {
 }
 
 std::shared_ptr<Material> RenderAssets::Share(const Material& definition) {
-  const std::string key = DefinitionKey(definition);
-  auto& slot = materials_[key];
+  auto& bucket = materials_[DefinitionHash(definition)];
+  auto slot = std::find_if(bucket.begin(), bucket.end(),
+                           [&](const SharedMaterial& m) { return SameDefinition(m.definition, definition); });
   // A shared material that game code has recoloured since is no longer what this definition says.
-  if (auto live = slot.lock())
-    if (DefinitionKey(*live) == key) return live;
+  if (slot != bucket.end())
+    if (auto live = slot->live.lock())
+      if (SameDefinition(*live, definition)) return live;
   auto material = std::make_shared<Material>(definition);
-  slot = material;
-  if (materials_.size() > 64 && materials_.size() % 64 == 0)
-    std::erase_if(materials_, [](const auto& entry) { return entry.second.expired(); });
+  if (slot != bucket.end()) {
+    slot->live = material;
+    return material;
+  }
+  // The kept definition names its texture by a stand-in of the same path, so that it keeps no texture
+  // alive that no renderer uses.
+  SharedMaterial kept{definition, material};
+  if (kept.definition.mainTexture) kept.definition.mainTexture = std::make_shared<Texture>(definition.mainTexture->path());
+  bucket.push_back(std::move(kept));
+  ++material_count_;
+  if (material_count_ > 64 && material_count_ % 64 == 0) {
+    for (auto& [hash, entries] : materials_)
+      material_count_ -= std::erase_if(entries, [](const SharedMaterial& m) { return m.live.expired(); });
+    std::erase_if(materials_, [](const auto& entry) { return entry.second.empty(); });
+  }
   return material;
 }
 

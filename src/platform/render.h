@@ -367,8 +367,15 @@ class RenderAssets : public EngineSystem {
   std::shared_ptr<Material> Share(const Material& definition);
 
  private:
+  // A material is found by a hash of its fields and then compared field by field: the house shares a
+  // few hundred materials, and writing each one out as a text key cost a sixth of a scene load.
+  struct SharedMaterial {
+    Material definition;  // what it was read as; `live` may have been changed since
+    std::weak_ptr<Material> live;
+  };
   std::unordered_map<std::string, std::weak_ptr<Texture>> textures_;
-  std::unordered_map<std::string, std::weak_ptr<Material>> materials_;
+  std::unordered_map<size_t, std::vector<SharedMaterial>> materials_;
+  size_t material_count_ = 0;
 };
 
 // A texture field is its path under assets/; a material field is an object of Material's fields; a

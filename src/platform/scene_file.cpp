@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/engine.h"
@@ -45,6 +47,25 @@ std::optional<int> ChildIndex(const Json& j) {
   return std::nullopt;
 }
 
+// A test program builds hundreds of engines, each reading the house's templates (megabytes of JSON)
+// anew; parsing them was a quarter of a scene load. A parsed template is immutable, so a later read
+// of the same file with the same text shares it: the text is still read and compared each time, so an
+// edited file is parsed again, and a broken one (never kept) reports its fault as before. Guarded by
+// a mutex, since nothing stops a program from running engines on several threads.
+struct ParsedTemplateFile {
+  std::string text;
+  std::shared_ptr<const Prefab> prefab;
+};
+
+std::mutex parsed_templates_mutex;
+std::unordered_map<std::string, ParsedTemplateFile>& ParsedTemplates() {
+  static auto* parsed = new std::unordered_map<std::string, ParsedTemplateFile>();
+  return *parsed;
+}
+
+std::shared_ptr<const Prefab> ParsePrefabText(const std::filesystem::path& file, std::string_view text,
+                                              std::string* error);
+
 }  // namespace
 
 // --- Templates ---------------------------------------------------------------------------------------
@@ -56,8 +77,26 @@ std::shared_ptr<const Prefab> LoadPrefabFile(const std::filesystem::path& file, 
     if (error) *error = why;
     return nullptr;
   }
+  const std::string key = file.string();
+  {
+    std::lock_guard lock(parsed_templates_mutex);
+    auto& parsed = ParsedTemplates();
+    if (auto it = parsed.find(key); it != parsed.end() && it->second.text == *text) return it->second.prefab;
+  }
+  auto prefab = ParsePrefabText(file, *text, error);
+  if (prefab) {
+    std::lock_guard lock(parsed_templates_mutex);
+    ParsedTemplates()[key] = ParsedTemplateFile{std::move(*text), prefab};
+  }
+  return prefab;
+}
+
+namespace {
+
+std::shared_ptr<const Prefab> ParsePrefabText(const std::filesystem::path& file, std::string_view text,
+                                              std::string* error) {
   Json j;
-  if (!ParseJson(*text, file.string(), j, error)) return nullptr;
+  if (!ParseJson(text, file.string(), j, error)) return nullptr;
   auto prefab = std::make_shared<Prefab>();
   prefab->source = file.string();
   prefab->name = file.stem().string();
@@ -73,6 +112,8 @@ std::shared_ptr<const Prefab> LoadPrefabFile(const std::filesystem::path& file, 
   }
   return prefab;
 }
+
+}  // namespace
 
 namespace {
 
