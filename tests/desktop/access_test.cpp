@@ -77,7 +77,7 @@ TEST_F(AccessDesk, TheInteractionBoundToKOnTheControlsPageUsesKAndNotEAndStaysSo
   fs::remove(shot);
   std::string plate_before, plate_after;
   bool out_after_e = true, out_after_k = false, hold_crouch = false;
-  DeskPlayer desk(data_);
+  DeskPlayer desk(data_, kSmallWidth, kSmallHeight);
   const auto to_the_drawer = [] {
     return DeskPlayer::WalkTo([] {
       return At(kAccessKey) + platform::Current().FindByPath(kAccessDresser)->transform()->forward() * 5.9f;
@@ -137,14 +137,14 @@ TEST_F(AccessDesk, TheInteractionBoundToKOnTheControlsPageUsesKAndNotEAndStaysSo
   EXPECT_TRUE(out_after_k) << "K interacts";
   EXPECT_TRUE(hold_crouch) << "the Access page's crouch choice";
   const Picture p = Read(shot);
-  EXPECT_EQ(p.width, kWidth) << "the page was drawn";
+  EXPECT_EQ(p.width, kSmallWidth) << "the page was drawn";
 
   // The next launch, from the home screen's Continue: the drawers start shut; E leaves this one so, K
   // opens it.
   game_testing::ResetStorageStatics();
   bool out_after_e2 = true, out_after_k2 = false;
   std::string plate_next;
-  DeskPlayer again(data_);
+  DeskPlayer again(data_, kSmallWidth, kSmallHeight);
   ASSERT_EQ(again.Launch({
                 DeskPlayer::InGame(),
                 DeskPlayer::Wait(1.0),

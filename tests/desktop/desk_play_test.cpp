@@ -66,7 +66,7 @@ sneakout::ItemCore::State DoorState() {
 // click opens the door, W walks into the hall; the window is closed, the game started again, and the
 // door is still open.
 TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaunch) {
-  DeskPlayer desk(data_);
+  DeskPlayer desk(data_, kSmallWidth, kSmallHeight);
   Vec3 key_closed{0};
   bool drawer_opened = false, key_taken = false, door_opened = false, in_hall = false;
   std::deque<DeskPlayer::Step> steps = {
@@ -119,7 +119,7 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
     void On(GameManager::GameState s) { into->push_back(s); }
   } heard{&states};
   sneakout::InGameEvent::OnGameState.Add(&heard, &Heard::On);
-  DeskPlayer again(data_);
+  DeskPlayer again(data_, kSmallWidth, kSmallHeight);
   const int code = again.Launch({
       DeskPlayer::PastTheStory(),
       // The home screen: Enter plays, and Enter again continues the saved run.
@@ -158,7 +158,7 @@ TEST_F(DeskPlay, TheBedroomDoorIsOpenedWithKeysAndMouseAndStaysOpenOnTheNextLaun
 // Esc closes it again.
 TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
   platform::log::Capture log;
-  DeskPlayer desk(data_);
+  DeskPlayer desk(data_, kSmallWidth, kSmallHeight);
   std::vector<PlayerHandle::BodyState> postures;
   auto posture = [&](platform::Engine&) { postures.push_back(Player().bodyState); };
   std::vector<bool> pauses;
@@ -208,7 +208,7 @@ TEST_F(DeskPlay, TheKeysDoWhatTheirButtonsDo) {
 // The item bar's keys through the window's own key events: Shift+1 points the target marker at the
 // carried key's door; a plain 1 is the speed power's and leaves the marker alone.
 TEST_F(DeskPlay, ShiftAndTheSlotsNumberPointAtWhatTheCarriedItemOpens) {
-  DeskPlayer desk(data_);
+  DeskPlayer desk(data_, kSmallWidth, kSmallHeight);
   std::vector<bool> marked;
   auto marker = [&](platform::Engine& engine) {
     const platform::GameObject* m = engine.FindByPath("HUD/GameUICanvas/Markers/Target/Marker");
@@ -308,7 +308,7 @@ TEST_F(DeskPlay, TheComputersPasswordIsTypedOnTheKeyboard) {
   };
   std::string typed;
   bool unlocked = false;
-  DeskPlayer desk(data_);
+  DeskPlayer desk(data_, kSmallWidth, kSmallHeight);
   ASSERT_EQ(desk.Launch({
                 DeskPlayer::InGame(),
                 DeskPlayer::Do([](platform::Engine&) { ASSERT_TRUE(sneakout::PlaceTom({{10, 4.05f, 34.5f}, 0})); }),

@@ -36,6 +36,10 @@ using platform::Vec3;
 
 inline constexpr int kWidth = 1280;
 inline constexpr int kHeight = 720;
+// For sessions whose checks read the game rather than the picture: the same shape with a quarter of
+// the pixels, which is most of a software-drawn frame's cost.
+inline constexpr int kSmallWidth = 640;
+inline constexpr int kSmallHeight = 360;
 // Mouse-look turns the view a sixth of a degree per pixel at 60 frames a second, as the look pad does.
 inline constexpr float kPixelsPerDegree = 6;
 
@@ -222,6 +226,13 @@ inline platform::Transform& Body() {
 inline platform::Camera& Eye() {
   return *platform::Camera::main();
 }
+// The middle of the window, where the mouse rests while it turns the view.
+inline int MiddleX() {
+  return platform::ScreenOf(platform::Current()).width / 2;
+}
+inline int MiddleY() {
+  return platform::ScreenOf(platform::Current()).height / 2;
+}
 // Where a point shows in the window, in its own coordinates (origin top-left).
 inline Vec2 InWindow(Vec3 world) {
   const Vec3 s = Eye().WorldToScreenPoint(world);
@@ -253,7 +264,7 @@ inline bool TurnToward(Vec3 target, float yaw_slack, float pitch_slack, bool pit
   if (std::fabs(step.x) < 4) step.x = std::fabs(error.x) < yaw_slack ? 0 : std::copysign(4.0f, step.x);
   if (glm::length(step) > 40) step = glm::normalize(step) * 40.0f;
   // SDL counts window y downwards: moving the mouse up looks up.
-  PushMotion(kWidth / 2, kHeight / 2, static_cast<int>(std::lround(step.x)), static_cast<int>(std::lround(step.y)));
+  PushMotion(MiddleX(), MiddleY(), static_cast<int>(std::lround(step.x)), static_cast<int>(std::lround(step.y)));
   return true;
 }
 
@@ -263,19 +274,20 @@ inline DeskPlayer::Step DeskPlayer::LookAt(std::function<Vec3()> target) {
   auto frames = std::make_shared<int>(0);
   return [target = std::move(target), state, settle, frames](platform::Engine&) {
     if (*state == 0) {
-      PushButton(SDL_BUTTON_RIGHT, true, kWidth / 2, kHeight / 2);
+      PushButton(SDL_BUTTON_RIGHT, true, MiddleX(), MiddleY());
       *state = 1;
       return false;
     }
     if (*state == 1) {
       if (TurnToward(target(), 0.6f, 0.3f, true) && ++*frames < 60 * 6) return false;
-      PushButton(SDL_BUTTON_RIGHT, false, kWidth / 2, kHeight / 2);
+      PushButton(SDL_BUTTON_RIGHT, false, MiddleX(), MiddleY());
       *state = 2;
       return false;
     }
     if (++*settle < 36) return false;  // the camera's pitch eases in
-    const Vec2 off = InWindow(target()) - Vec2(kWidth / 2, kHeight / 2);
-    EXPECT_LT(glm::length(off), 40.0f) << "the view misses the target";
+    const Vec2 off = InWindow(target()) - Vec2(MiddleX(), MiddleY());
+    // 40 pixels of a 1280-wide window, as wide an angle in any other.
+    EXPECT_LT(glm::length(off), 40.0f * static_cast<float>(MiddleX()) / (kWidth / 2)) << "the view misses the target";
     return true;
   };
 }
@@ -288,7 +300,7 @@ inline DeskPlayer::Step DeskPlayer::WalkTo(std::function<Vec3()> goal, float wit
   return [goal = std::move(goal), within, walking, pressed, frames, rest](platform::Engine&) {
     if (*rest >= 0) return ++*rest >= 12;  // he comes to rest
     if (!*pressed) {
-      PushButton(SDL_BUTTON_RIGHT, true, kWidth / 2, kHeight / 2);
+      PushButton(SDL_BUTTON_RIGHT, true, MiddleX(), MiddleY());
       *pressed = true;
     }
     const Vec3 g = goal();
@@ -303,7 +315,7 @@ inline DeskPlayer::Step DeskPlayer::WalkTo(std::function<Vec3()> goal, float wit
       *walking = walk;
     }
     if (!there) return false;
-    PushButton(SDL_BUTTON_RIGHT, false, kWidth / 2, kHeight / 2);
+    PushButton(SDL_BUTTON_RIGHT, false, MiddleX(), MiddleY());
     EXPECT_LT(FlatDistance(Body().position(), g), within + 0.3f)
         << "stuck at " << Body().position().x << ", " << Body().position().z;
     *rest = 0;

@@ -193,6 +193,40 @@ TEST_F(BrokenClipTest, BrokenFilesGiveNullAndOneLine) {
   EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
+// A process reads the same sound files for every engine it makes; what it hands out must still be
+// what the file holds now, and a file that warns or fails must say so on every read.
+TEST_F(BrokenClipTest, AFileReadAgainGivesTheSameSoundAndAChangedOneIsReadAnew) {
+  const fs::path file = Write("tone.ogg", ogg_);
+  const auto first = AudioClip::Load(file);
+  const auto again = AudioClip::Load(file);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(first, again) << "each read is a clip of its own";
+  EXPECT_EQ(again->samples(), first->samples());
+  EXPECT_EQ(again->data(), first->data());
+  EXPECT_EQ(again->name(), "tone");
+
+  // The same name, other bytes: a WAV whose data stops short, which warns on every read.
+  Write("tone.ogg", wav_.substr(0, 44 + 1001));
+  for (int read = 0; read < 2; ++read) {
+    log::Capture capture;
+    const auto short_clip = AudioClip::Load(file);
+    ASSERT_NE(short_clip, nullptr);
+    EXPECT_EQ(short_clip->samples(), 500) << "read " << read;
+    EXPECT_EQ(capture.Lines().size(), 1u) << "read " << read;
+  }
+  Write("tone.ogg", ogg_.substr(0, 200));
+  for (int read = 0; read < 2; ++read) {
+    log::Capture capture;
+    EXPECT_EQ(AudioClip::Load(file), nullptr) << "read " << read;
+    EXPECT_EQ(capture.Count(file.string()), 1u) << "read " << read;
+  }
+  Write("tone.ogg", ogg_);
+  const auto back = AudioClip::Load(file);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->data(), first->data());
+}
+
 TEST_F(BrokenClipTest, ShortDataPlaysWhatIsThere) {
   log::Capture capture;
   const auto clip = AudioClip::Load(Write("short.wav", wav_.substr(0, 44 + 1001)));

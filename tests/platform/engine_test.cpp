@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -319,6 +321,56 @@ TEST_F(EngineTest, FindByNamePathAndComponentLookups) {
   EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), nullptr) << "hidden components are not live singletons";
   kitchen->SetActive(true);
   EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), door->GetComponent<UpdateOnly>());
+}
+
+// A lookup that found nothing is remembered; whatever could make the component findable since must
+// make the next lookup see it.
+TEST_F(EngineTest, AComponentLookupThatFoundNothingSeesWhatIsAddedEnabledOrShownSince) {
+  struct Case {
+    const char* what;
+    std::function<UpdateOnly*(GameObject& shown, GameObject& hidden)> make_findable;
+  };
+  const Case cases[] = {
+      {"added", [](GameObject& shown, GameObject&) { return shown.AddComponent<UpdateOnly>(); }},
+      {"enabled",
+       [this](GameObject& shown, GameObject&) {
+         auto* u = shown.AddComponent<UpdateOnly>();
+         u->SetEnabled(false);
+         EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), nullptr);
+         u->SetEnabled(true);
+         return u;
+       }},
+      {"shown",
+       [this](GameObject&, GameObject& hidden) {
+         auto* u = hidden.AddComponent<UpdateOnly>();
+         EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), nullptr);
+         hidden.transform()->parent()->gameObject()->SetActive(true);
+         return u;
+       }},
+      {"moved out of a hidden parent",
+       [this](GameObject& shown, GameObject& hidden) {
+         auto* u = hidden.AddComponent<UpdateOnly>();
+         EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), nullptr);
+         hidden.transform()->SetParent(shown.transform());
+         return u;
+       }},
+      {"on a new object",
+       [this](GameObject& shown, GameObject&) {
+         return engine().CreateObject("New", shown.transform())->AddComponent<UpdateOnly>();
+       }},
+  };
+  for (const Case& c : cases) {
+    GameObject* shown = engine().CreateObject(std::string("Shown ") + c.what);
+    GameObject* cover = engine().CreateObject(std::string("Cover ") + c.what);
+    GameObject* hidden = engine().CreateObject("Hidden", cover->transform());
+    cover->SetActive(false);
+    EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), nullptr) << c.what;
+    UpdateOnly* made = c.make_findable(*shown, *hidden);
+    EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), made) << c.what;
+    engine().Destroy(shown);
+    engine().Destroy(cover);
+    EXPECT_EQ(engine().FindObjectOfType<UpdateOnly>(), nullptr) << c.what;
+  }
 }
 
 TEST_F(EngineTest, ParentingUnderOwnChildIsRefused) {

@@ -276,3 +276,27 @@ TEST_F(SceneFileTest, TemplatesLoadFromAssetFilesOnceAndKeepTheirIdentity) {
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->GetComponent<Probe>()->title, "crate");
 }
+
+// Every engine of a process reads the same template files; a file changed in between is read as it is
+// now, and a broken one is refused, naming the file, on every read.
+TEST_F(SceneFileTest, ATemplateFileChangedOrBrokenSinceTheLastReadIsReadAsItIsNow) {
+  const fs::path file = Write("templates/Crate.json", R"({"name": "Crate", "components": [ {"type": "Probe", "title": "one"} ]})");
+  const auto first = LoadPrefabFile(file);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(LoadPrefabFile(file).get(), first.get()) << "the same text is not parsed again";
+  // Other text of the same length, as an edit in place leaves it.
+  Write("templates/Crate.json", R"({"name": "Crate", "components": [ {"type": "Probe", "title": "two"} ]})");
+  const auto second = LoadPrefabFile(file);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->object["components"][0]["title"], "two");
+  Write("templates/Crate.json", R"({"name": "Crate", "components": [ )");
+  for (int read = 0; read < 2; ++read) {
+    std::string why;
+    EXPECT_FALSE(LoadPrefabFile(file, &why)) << "read " << read;
+    EXPECT_NE(why.find(file.string()), std::string::npos) << why;
+  }
+  Write("templates/Crate.json", R"({"name": "Crate", "components": [ {"type": "Probe", "title": "one"} ]})");
+  const auto back = LoadPrefabFile(file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->object["components"][0]["title"], "one");
+}
