@@ -330,12 +330,12 @@ std::string ReadVorbis(const unsigned char* bytes, size_t size, bool decode, Dec
   return {};
 }
 
-// A test program builds hundreds of engines, and each loads the house's sounds anew; a decode is
-// most of the cost of a scene load. The samples of a file, once read, never change, so every later
-// read of the same bytes shares them. Keyed by path and load type, and only used when the file's
-// bytes are still the same, so a changed file is read again. Files that fail or warn are never kept,
-// so their log line comes with every load as before. Guarded by a mutex: clips load on the main
-// thread, but a program may run several engines on threads of its own.
+// A test program builds hundreds of engines, and each loads the house's sounds anew: decoding them was
+// a sixth of a scene load. The samples of a file, once read, never change, so every later read of the
+// same bytes shares them. Keyed by path and load type, and only used while the file's bytes are still
+// the same, so a changed file is decoded again. Files that fail or warn are never kept, so their log
+// line comes with every read as before. Clips load on the main thread; the mutex keeps a read from
+// another thread safe all the same.
 struct KnownClip {
   std::string bytes;
   int channels = 0;

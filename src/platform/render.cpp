@@ -13,6 +13,8 @@ namespace {
 
 // Two materials are the same definition when a scene file would write them alike: floats by their bits
 // (-0 apart from 0), except that every NaN and infinity is written as null; a texture by its path.
+// A field added to Material must be added here and to DefinitionHash, or materials that differ in it
+// would be shared.
 bool SameWrittenFloat(float a, float b) {
   if (!std::isfinite(a) || !std::isfinite(b)) return !std::isfinite(a) && !std::isfinite(b);
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);

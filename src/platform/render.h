@@ -123,6 +123,8 @@ class Material {
   Color GetColor(std::string_view property) const;  // white when not set
   bool HasProperty(std::string_view property) const;
 
+  // RenderAssets tells definitions apart by these fields (render.cpp's SameDefinition): a new field
+  // goes there too.
   template <class F>
   static void Reflect(F& f) {
     f.Field("name", &Material::name);

@@ -50,8 +50,8 @@ std::optional<int> ChildIndex(const Json& j) {
 // A test program builds hundreds of engines, each reading the house's templates (megabytes of JSON)
 // anew; parsing them was a quarter of a scene load. A parsed template is immutable, so a later read
 // of the same file with the same text shares it: the text is still read and compared each time, so an
-// edited file is parsed again, and a broken one (never kept) reports its fault as before. Guarded by
-// a mutex, since nothing stops a program from running engines on several threads.
+// edited file is parsed again, and a broken one (never kept) reports its fault as before. Scenes load
+// on the main thread; the mutex keeps a read from another thread safe all the same.
 struct ParsedTemplateFile {
   std::string text;
   std::shared_ptr<const Prefab> prefab;
