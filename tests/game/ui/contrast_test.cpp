@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,10 +125,25 @@ std::vector<Rgba> HouseExtremes() {
   std::stringstream text;
   text << in.rdbuf();
   const std::string house = text.str();
-  const std::regex material(R"re("material": \{[^}]*"color":"(#[0-9A-Fa-f]{6})")re");
+  // Each material's own "color" (the last one before the material's closing brace), read from the
+  // text: std::regex trips GCC's maybe-uninitialized warning in the sanitizer build.
+  const std::string open = "\"material\": {", key = "\"color\":\"";
   std::vector<Rgba> colours;
-  for (auto it = std::sregex_iterator(house.begin(), house.end(), material); it != std::sregex_iterator(); ++it)
-    colours.push_back(ContrastColor(Json((*it)[1].str())));
+  for (size_t at = house.find(open); at != std::string::npos; at = house.find(open, at)) {
+    const size_t body = at + open.size();
+    const size_t end = house.find('}', body);
+    if (end == std::string::npos) break;
+    at = body;
+    const size_t found = house.rfind(key, end);
+    if (found == std::string::npos || found < body) continue;
+    const size_t hex = found + key.size();
+    if (hex + 8 > end || house[hex] != '#' || house[hex + 7] != '"' ||
+        !std::all_of(house.begin() + static_cast<std::ptrdiff_t>(hex) + 1,
+                     house.begin() + static_cast<std::ptrdiff_t>(hex) + 7,
+                     [](unsigned char c) { return std::isxdigit(c) != 0; }))
+      continue;
+    colours.push_back(ContrastColor(Json(house.substr(hex, 7))));
+  }
   EXPECT_GT(colours.size(), 20u) << "the house's materials";
   if (colours.empty()) return {{0, 0, 0, 1}, {1, 1, 1, 1}};
   const auto by = [](const Rgba& a, const Rgba& b) { return Luminance(a) < Luminance(b); };
