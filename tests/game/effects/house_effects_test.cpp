@@ -205,6 +205,8 @@ TEST_F(HouseEffectsTest, SparksRiseFromTheFireTheirDistanceLingerTwoSecondsAndGo
   }
   ASSERT_TRUE(spark) << "a spark every " << settings.Delay << " s";
   const sneakout::Fireball& flight = *spark->GetComponent<sneakout::Fireball>();
+  // Taken now: the spark, and `flight` with it, is gone before the last check.
+  const double life = flight.Distance / flight.Speed + 2;
   const Vec3 from = spark->transform()->position();
   EXPECT_LE(glm::distance(from, spawner->transform()->position()), 1.0f + flight.Speed / 60 + 1e-3f);
   Wait(flight.Distance / flight.Speed + 0.2);
@@ -218,7 +220,6 @@ TEST_F(HouseEffectsTest, SparksRiseFromTheFireTheirDistanceLingerTwoSecondsAndGo
   Wait(0.4);
   EXPECT_FALSE(spark) << "gone after two seconds";
   // In step: one each Delay, each living its flight and two seconds.
-  const double life = flight.Distance / flight.Speed + 2;
   EXPECT_LE(spawner->transform()->childCount(), static_cast<int>(std::ceil(life / settings.Delay)) + 1);
   EXPECT_GE(spawner->transform()->childCount(), static_cast<int>(life / settings.Delay) - 1);
 }
