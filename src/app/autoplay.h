@@ -101,7 +101,8 @@ class Autoplay {
   bool FatherSeated() const;
   // Walks route_ from its first point ahead of him, in `walk` (his own or the way button's).
   void StartRoute(Phase walk);
-  std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served, const platform::Collider& part) const;
+  std::vector<platform::Vec3> HiddenRoute(PointNode* start, PointNode* served,
+                                          const platform::Collider& part) const;
   // Where he stands to press the target (or what holds it shut), on the floor at `floor`.
   bool ChooseStand(float floor, std::optional<platform::Vec3> from);
   // `from`: where he walks there from in a straight line, at his body's origin.
@@ -194,8 +195,8 @@ class Autoplay {
   std::vector<std::string> blocked_;  // missions of the current group it could not finish
   std::string blocked_why_;           // why the first of them could not be
   bool exit_leg_ = false;             // walking out of the gate once every mission is done
-  bool detour_ = false;
-  bool shy_tried_ = false;            // the way round the father's room was tried for this mission               // the target is what the mission needs first, not its object
+  bool detour_ = false;               // the target is what the mission needs first, not its object
+  bool shy_tried_ = false;            // the way round the father's room was tried for this mission
 
   // The route on hand and where along it he is.
   std::vector<platform::Vec3> route_;
@@ -236,7 +237,7 @@ class Autoplay {
   bool pizza_wanted_ = false;  // the phone first, for the pizza that sends the father to the door
   bool pizza_called_ = false;
   double hidden_wait_since_ = -1;  // waiting for a hidden way to the phone since then; -1 while not
-  double pizza_since_ = -1;  // ordered then, and the father not yet off his sofa; -1 otherwise
+  double pizza_since_ = -1;        // ordered then, and the father not yet off his sofa; -1 otherwise
   std::vector<platform::Vec3> walk_route_;
   size_t walk_next_ = 0;
 };
