@@ -358,7 +358,7 @@ void Autoplay::BeforeFrame(platform::Engine& engine) {
     return;
   }
   // The phone shows the call only while it is held up, dialled.
-  if (const PhoneObject* phone = pizza_wanted_ ? engine.FindObjectOfType<PhoneObject>() : nullptr;
+  if (const PhoneObject* phone = pizza_wanted_ ? Cached(phone_) : nullptr;
       phone && phone->Display() == PhoneObject::kCalling) {
     say_("autoplay: the pizza is ordered");
     pizza_wanted_ = false;
@@ -536,7 +536,7 @@ void Autoplay::Choose() {
   }
   // The father will not leave his sofa by himself: first the phone, for a pizza he goes to the door for.
   if (pizza_wanted_)
-    if (PhoneObject* phone = engine_->FindObjectOfType<PhoneObject>()) {
+    if (PhoneObject* phone = Cached(phone_)) {
       object = phone->gameObject();
       part = nullptr;
       detour_ = true;
@@ -642,6 +642,17 @@ void WalkingDistances(const PointNode* from, Toll toll, std::unordered_map<const
   if (order) *order = std::move(reached);
 }
 
+// The waypoints' places from where the search began to `end`, along the waypoints each was reached
+// from.
+std::vector<Vec3> WayBack(const PointNode* end,
+                          const std::unordered_map<const PointNode*, const PointNode*>& came_from) {
+  std::vector<Vec3> way;
+  for (const PointNode* n = end; n; n = came_from.count(n) ? came_from.at(n) : nullptr)
+    way.push_back(n->transform()->position());
+  std::reverse(way.begin(), way.end());
+  return way;
+}
+
 }  // namespace
 
 // The way that spends least of its walk where someone could see or hear him as things stand, to the
@@ -665,10 +676,7 @@ bool Autoplay::PlanShy() {
       },
       cost, &came_from);
   if (!cost.count(end)) return false;
-  route_.clear();
-  for (const PointNode* n = end; n; n = came_from.count(n) ? came_from.at(n) : nullptr)
-    route_.push_back(n->transform()->position());
-  std::reverse(route_.begin(), route_.end());
+  route_ = WayBack(end, came_from);
   route_.push_back(AimPoint(*part));
   StartRoute(Phase::Walk);
   return true;
@@ -721,11 +729,7 @@ std::vector<Vec3> Autoplay::HiddenRoute(PointNode* start, PointNode* served, con
       }
   }
   if (!end) return {};
-  std::vector<Vec3> way;
-  for (const PointNode* n = end; n; n = came_from.count(n) ? came_from.at(n) : nullptr)
-    way.push_back(n->transform()->position());
-  std::reverse(way.begin(), way.end());
-  return way;
+  return WayBack(end, came_from);
 }
 
 // A route over the waypoints from the one nearest to him to the one that serves `end_name` (or, when
@@ -1304,11 +1308,8 @@ bool Autoplay::Taps(const platform::Collider& part) const {
 // The father on his sofa watches the way: a pizza on the phone sends him to the front door for a
 // while. Once per run.
 bool Autoplay::CallThePizza() {
-  if (pizza_wanted_ || pizza_called_ || !engine_->FindObjectOfType<PhoneObject>()) return false;
-  for (const NPCHandle* npc : people_)
-    if (const auto* father = dynamic_cast<const NPCFather*>(npc);
-        father && (!father->_event.empty() || father->_state != NPCHandle::State::Init))
-      return false;  // not on his sofa: he will go by
+  if (pizza_wanted_ || pizza_called_ || !Cached(phone_)) return false;
+  if (!FatherSeated()) return false;  // not on his sofa: he will go by
   pizza_wanted_ = true;
   hiding_ = false;
   phase_ = Phase::Choose;
@@ -1318,8 +1319,6 @@ bool Autoplay::CallThePizza() {
   return true;
 }
 
-// Ordered, the pizza comes after its countdown, and only then does the father get up: until he has
-// left his sofa, he stays still where he dialled, out of sight and, standing, out of hearing.
 bool Autoplay::FatherSeated() const {
   for (const NPCHandle* npc : people_)
     if (const auto* father = dynamic_cast<const NPCFather*>(npc))
@@ -1327,13 +1326,12 @@ bool Autoplay::FatherSeated() const {
   return false;
 }
 
+// Ordered, the pizza comes after its countdown, and only then does the father get up: until he has
+// left his sofa, he stays still where he dialled, out of sight and, standing, out of hearing.
 bool Autoplay::WaitForThePizza() {
   if (pizza_since_ < 0) return false;
   const double now = engine_->time().time;
-  bool seated = false;
-  for (const NPCHandle* npc : people_)
-    if (const auto* father = dynamic_cast<const NPCFather*>(npc))
-      seated = father->_event.empty() && father->_state == NPCHandle::State::Init;
+  const bool seated = FatherSeated();
   if (!seated || now - pizza_since_ > kLongestPizzaWait) {
     if (!seated) say_("autoplay: the father is off to the door; on");
     pizza_since_ = -1;

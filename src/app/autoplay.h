@@ -37,6 +37,7 @@ class DynamicItemCore;
 class NPCDog;
 class NPCHandle;
 class PendulumObject;
+class PhoneObject;
 class PointNode;
 class PuzzleCabinetHandle;
 class StoryManager;
@@ -170,6 +171,7 @@ class Autoplay {
   Say say_;
   Found<StoryManager> story_;
   Found<CameraLook> look_;
+  Found<PhoneObject> phone_;
   std::vector<platform::Handle<NPCHandle>> people_found_;
   double people_next_search_ = 0;
   Phase phase_ = Phase::WaitForPlay;
